@@ -1,0 +1,83 @@
+// Behaviour.h — controllers attached to nodes: lifecycle steps, bindable operations, routines.
+#pragma once
+
+#include "platform/TimedRoutine.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ui {
+class Node;
+}
+
+namespace platform {
+
+class DumpWriter;
+
+// A controller. The screen's own controller sits on the screen's root; others sit on nodes inside
+// it and are created when their node is first shown. Order of calls:
+//   Awake (creation step) -> OnEnable -> Start (its first frame) -> Update every frame while shown.
+// OnEnable / OnDisable run each time the node is shown / hidden. Routines run only while shown.
+class Behaviour : public RoutineOwner {
+public:
+    ~Behaviour() override = default;
+
+    virtual std::string_view TypeName() const = 0;
+    virtual void Awake() { }
+    virtual void OnEnable() { }
+    virtual void OnDisable() { }
+    virtual void Start() { }
+    virtual void Update() { }
+    virtual void OnApplicationFocus(bool /*hasFocus*/) { }
+    // Adds this controller's sections to the driver's dump ("play", "menu", ...).
+    virtual void Dump(DumpWriter& /*out*/) const { }
+
+    ui::Node& GetNode() const { return *node; }
+
+    // Operations the layout's buttons may name ("onTap": "LoadGameScene").
+    using Operation = std::function<void()>;
+    void Bind(std::string name, Operation op) { operations[std::move(name)] = std::move(op); }
+    const Operation* FindOperation(std::string_view name) const
+    {
+        auto it = operations.find(std::string(name));
+        return it == operations.end() ? nullptr : &it->second;
+    }
+    const std::map<std::string, Operation>& Operations() const { return operations; }
+
+    // Frame loop bookkeeping.
+    bool started = false;
+    bool destroyed = false;
+    bool enabledState = false;
+
+private:
+    friend class ui::Node;
+    ui::Node* node = nullptr;
+    std::map<std::string, Operation> operations;
+};
+
+// Behaviours named in layouts ("behaviour": "LevelSelection") are made through this registry.
+class BehaviourRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Behaviour>()>;
+    static void Register(std::string name, Factory factory);
+    static std::unique_ptr<Behaviour> Create(std::string_view name);
+    static bool Has(std::string_view name);
+};
+
+// An application-wide object: created at launch before the first screen, survives every screen change
+// with its routines. Its frame update runs after the screen's controllers.
+class AppObject : public RoutineOwner {
+public:
+    ~AppObject() override = default;
+    virtual std::string_view TypeName() const = 0;
+    virtual void Start() { }
+    virtual void Update() { }
+    virtual void OnApplicationFocus(bool /*hasFocus*/) { }
+    virtual void Dump(DumpWriter& /*out*/) const { }
+    bool started = false;
+};
+
+} // namespace platform

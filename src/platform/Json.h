@@ -1,0 +1,81 @@
+// Json.h — the read-only JSON reader the game uses for packaged data, layouts, settings and saves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace json {
+
+class DocumentImpl;
+
+enum class Type { Missing, Null, Bool, Number, String, Array, Object };
+
+// A view of one value inside a Document; valid only while its Document lives. A lookup that finds
+// nothing gives a Missing value, on which every further lookup also gives Missing and every As* none.
+class Value {
+public:
+    Value() = default;
+    Type GetType() const;
+    bool IsMissing() const { return GetType() == Type::Missing; }
+    bool IsNull() const { return GetType() == Type::Null; }
+    bool IsBool() const { return GetType() == Type::Bool; }
+    bool IsNumber() const { return GetType() == Type::Number; }
+    bool IsString() const { return GetType() == Type::String; }
+    bool IsArray() const { return GetType() == Type::Array; }
+    bool IsObject() const { return GetType() == Type::Object; }
+
+    std::optional<bool> AsBool() const;
+    // Integers only: a number with a fraction or out of range gives none.
+    std::optional<std::int64_t> AsInt() const;
+    std::optional<double> AsDouble() const;
+    std::optional<std::string_view> AsString() const;
+
+    // Elements of an array or members of an object; 0 for anything else.
+    std::size_t Size() const;
+    // Array element i.
+    Value operator[](std::size_t i) const;
+    // Object member by key (the first one when a key repeats).
+    Value Get(std::string_view key) const;
+    Value operator[](std::string_view key) const { return Get(key); }
+    Value operator[](const char* key) const { return Get(key); }
+    // Object member i, with its key.
+    std::string_view KeyAt(std::size_t i) const;
+    Value ValueAt(std::size_t i) const;
+
+private:
+    friend class Document;
+    friend class DocumentImpl;
+    Value(const DocumentImpl* d, std::uint32_t n)
+        : doc(d)
+        , index(n)
+    {
+    }
+    const DocumentImpl* doc = nullptr;
+    std::uint32_t index = 0;
+};
+
+// A parsed document. Parse never throws; on bad text Ok() is false and Error() says where and what
+// ("line 3, column 14: missing comma"), and Root() is Missing.
+class Document {
+public:
+    Document();
+    ~Document();
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+
+    static Document Parse(std::string_view text);
+    bool Ok() const;
+    const std::string& Error() const;
+    Value Root() const;
+
+private:
+    std::unique_ptr<DocumentImpl> impl;
+};
+
+// Quotes a text as a JSON string (with escapes), for writers.
+std::string Quote(std::string_view text);
+
+} // namespace json

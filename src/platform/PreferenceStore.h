@@ -1,0 +1,29 @@
+// PreferenceStore.h — key/value storage of 32-bit integers and texts that survives restarts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Every set is committed at once (a crash or kill loses nothing set); Save() additionally forces what
+// was set to stable storage. A value stored with the other type reads as absent for this type.
+// Implemented by platform/store/SqlitePreferenceStore (and MemoryPreferenceStore as its fallback).
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual std::optional<int> GetInt(std::string_view key) const = 0;
+    virtual std::optional<std::string> GetString(std::string_view key) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void Save() = 0;
+
+    // The game's reads: 0 or empty text when absent.
+    int GetIntOr0(std::string_view key) const { return GetInt(key).value_or(0); }
+    std::string GetStringOrEmpty(std::string_view key) const { return GetString(key).value_or(std::string()); }
+};
+
+} // namespace platform

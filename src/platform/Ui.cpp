@@ -1,0 +1,1 @@
+// Ui.cpp — the scene graph.

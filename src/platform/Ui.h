@@ -1,0 +1,271 @@
+// Ui.h — the scene graph: nodes, their components, templates, lookup by name and path, and tap events.
+#pragma once
+
+#include "platform/Event.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Behaviour;
+}
+
+namespace ui {
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+
+// Colour channels are floats from 0 to 1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    static Color FromBytes(int r, int g, int b, int a = 255)
+    {
+        return { r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f };
+    }
+    bool operator==(const Color&) const = default;
+};
+
+// Screen rectangles are in reference pixels (720 x 1280), y growing downwards.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    Vec2 Centre() const { return { x + w / 2, y + h / 2 }; }
+};
+
+enum class Align { TopLeft, Top, TopRight, Left, Centre, Right, BottomLeft, Bottom, BottomRight };
+
+// Placement against the parent, per axis: the edges sit at parent + anchor * parent size + offset.
+// With anchorMin == anchorMax the node has a fixed size; otherwise it stretches with its parent.
+struct RectTransform {
+    Vec2 anchorMin { 0.5f, 0.5f };
+    Vec2 anchorMax { 0.5f, 0.5f };
+    Vec2 offsetMin { -50, -50 };
+    Vec2 offsetMax { 50, 50 };
+    Vec2 pivot { 0.5f, 0.5f }; // Scaling happens around this point.
+
+    // Fixed-size placement: `pos` is the pivot's distance from the anchor point.
+    void SetFixed(Vec2 anchor, Vec2 pos, Vec2 size);
+    Vec2 Size(Vec2 parentSize) const;
+};
+
+struct Image {
+    Color color;
+    std::string picture; // Packaged picture name ("UI_Icon_SoundOn"), looked up under icons/ or by path.
+    float cornerRadius = 0; // Rounded rectangle when > 0.
+    bool ellipse = false;
+    bool preserveAspect = true;
+    bool raycastTarget = true; // Takes touches (blocks what lies under it).
+};
+
+enum class FontStyle { Regular, Bold };
+
+struct Label {
+    std::string text; // May hold <b>...</b> markup.
+    float size = 40;
+    Color color { 0.1f, 0.1f, 0.15f, 1 };
+    Align align = Align::Centre;
+    bool wrap = true;
+    FontStyle style = FontStyle::Regular;
+};
+
+class Node;
+
+struct Button {
+    bool interactable = true;
+    std::string onTap; // Name of a controller operation, resolved at tap time up the tree.
+    Event<Node*> onClick; // Raised with the button's node on every tap while interactable.
+    Color disabledTint { 0.6f, 0.6f, 0.6f, 0.6f };
+};
+
+struct Toggle {
+    bool isOn = false;
+    bool interactable = true;
+    std::string group; // Toggles of one group under one parent: turning one on turns the others off.
+    std::string onChange; // Operation called after a tap changed the state.
+    std::string graphic; // Child shown while on (for example "Checkmark").
+    Event<Node*> onValueChanged;
+};
+
+struct Slider {
+    float value = 0, minValue = 0, maxValue = 1;
+    bool interactable = true;
+    Event<float> onValueChanged;
+};
+
+// A scrolling viewport over its child `content`. Offsets grow as the content moves left / up.
+struct ScrollView {
+    bool horizontal = false;
+    bool vertical = true;
+    std::string content = "content";
+    Vec2 offset;
+    Vec2 velocity;
+};
+
+// A horizontal viewport that shows one page (one child of `content`) at a time and snaps to pages.
+struct PagedView {
+    std::string content = "content";
+    int page = 0;
+    int startingPage = 0; // A setting kept for whoever configures the view; opening does not use it.
+    float offset = 0; // Current scroll offset in reference pixels, animated towards page * width.
+    bool dragging = false;
+    Event<int> onPageChanged;
+};
+
+struct LayoutGroup {
+    enum class Direction { Horizontal, Vertical } direction = Direction::Horizontal;
+    float spacing = 0;
+    float padLeft = 0, padRight = 0, padTop = 0, padBottom = 0;
+    Align childAlignment = Align::Centre;
+    bool fitContent = false; // Resize this node to its children along the direction (for scroll content).
+};
+
+struct GridLayout {
+    Vec2 cellSize { 100, 100 };
+    Vec2 spacing;
+    int columns = 0; // 0: as many as fit.
+    float padLeft = 0, padRight = 0, padTop = 0, padBottom = 0;
+    Align childAlignment = Align::TopLeft;
+    bool fitContent = false;
+};
+
+struct TouchGroup {
+    bool blocksTouches = true; // false: the subtree lets touches pass to what lies under it.
+    bool interactable = true;
+};
+
+// A node of a screen. Nodes belong to their parent; raw pointers to nodes never own them and must not
+// outlive their screen. Destroy() detaches at once and frees at the end of the frame.
+class Node {
+public:
+    explicit Node(std::string name = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string n) { name = std::move(n); }
+    std::uint64_t Id() const { return id; }
+
+    Node* Parent() const { return parent; }
+    std::size_t ChildCount() const { return children.size(); }
+    Node* Child(std::size_t i) const { return i < children.size() ? children[i].get() : nullptr; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
+
+    bool ActiveSelf() const { return active; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool on);
+
+    // Descendant (not this node) by exact name, depth-first in child order, shown or not.
+    Node* Find(std::string_view childName);
+    // Path of names below this node: "LevelBlockPanel/ImagesHL/imgWon". Each step is a direct child.
+    Node* FindPath(std::string_view path);
+    template <class C>
+    C* Find(std::string_view childName)
+    {
+        Node* n = Find(childName);
+        return n ? n->Get<C>() : nullptr;
+    }
+    template <class C>
+    C* Get();
+
+    Node* AddChild(std::unique_ptr<Node> child, int index = -1);
+    // Moves this node under another parent (at the end, or at index), keeping its own settings.
+    void SetParent(Node* newParent, int index = -1);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+    // Detaches this node now (it is no longer found, drawn or counted) and frees it at the end of the
+    // frame; routines of its controllers stop at once.
+    void Destroy();
+    // Frees every node destroyed so far; the frame loop calls this at the end of each frame.
+    static void FlushDestroyed();
+
+    // A deep copy of this subtree with fresh identity and without controllers; marked as a template
+    // copy. The copy keeps the template's shown state (templates are usually hidden).
+    std::unique_ptr<Node> Clone() const;
+    // Clones `templ` under `parent` and returns the copy.
+    static Node* Instantiate(const Node& templ, Node& parent);
+    bool IsTemplateCopy() const { return templateCopy; }
+
+    // Controllers (behaviours) attached to this node; they live and die with it.
+    platform::Behaviour* AddBehaviour(std::unique_ptr<platform::Behaviour> b);
+    const std::vector<std::unique_ptr<platform::Behaviour>>& Behaviours() const { return behaviours; }
+    template <class B>
+    B* GetBehaviour();
+    // Behaviour type named in the layout; created when the node is first shown.
+    std::string pendingBehaviour;
+
+    float scale = 1;
+    RectTransform rect;
+    std::optional<Image> image;
+    std::optional<Label> label;
+    std::optional<Button> button;
+    std::optional<Toggle> toggle;
+    std::optional<Slider> slider;
+    std::optional<ScrollView> scrollView;
+    std::optional<PagedView> pagedView;
+    std::optional<LayoutGroup> layoutGroup;
+    std::optional<GridLayout> gridLayout;
+    std::optional<TouchGroup> touchGroup;
+
+    // Set by layout: the node's rectangle on screen (after scale), in reference pixels.
+    Rect worldRect;
+    float worldScale = 1;
+    bool clipsChildren() const { return scrollView.has_value() || pagedView.has_value(); }
+
+private:
+    void CopyInto(Node& target) const;
+    std::string name;
+    std::uint64_t id;
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::unique_ptr<platform::Behaviour>> behaviours;
+    bool active = true;
+    bool templateCopy = false;
+};
+
+template <>
+inline Node* Node::Get<Node>() { return this; }
+template <>
+inline Image* Node::Get<Image>() { return image ? &*image : nullptr; }
+template <>
+inline Label* Node::Get<Label>() { return label ? &*label : nullptr; }
+template <>
+inline Button* Node::Get<Button>() { return button ? &*button : nullptr; }
+template <>
+inline Toggle* Node::Get<Toggle>() { return toggle ? &*toggle : nullptr; }
+template <>
+inline Slider* Node::Get<Slider>() { return slider ? &*slider : nullptr; }
+template <>
+inline ScrollView* Node::Get<ScrollView>() { return scrollView ? &*scrollView : nullptr; }
+template <>
+inline PagedView* Node::Get<PagedView>() { return pagedView ? &*pagedView : nullptr; }
+template <>
+inline LayoutGroup* Node::Get<LayoutGroup>() { return layoutGroup ? &*layoutGroup : nullptr; }
+template <>
+inline GridLayout* Node::Get<GridLayout>() { return gridLayout ? &*gridLayout : nullptr; }
+
+template <class B>
+B* Node::GetBehaviour()
+{
+    for (auto& b : behaviours)
+        if (auto* typed = dynamic_cast<B*>(b.get()))
+            return typed;
+    return nullptr;
+}
+
+// Layout: computes worldRect of a subtree inside `area` (layout groups and grids place their children).
+void LayoutTree(Node& root, Rect area);
+
+// Pages of a paged view: helpers over its content node.
+Node* PagedContent(Node& pagedViewNode);
+int PageCount(Node& pagedViewNode);
+void GoToPage(Node& pagedViewNode, int page, bool animate = true);
+
+} // namespace ui
