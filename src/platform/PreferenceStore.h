@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,8 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void Save() = 0;
+    // Every key, sorted; for the driver's dump.
+    virtual std::vector<std::string> Keys() const { return {}; }
 
     // The game's reads: 0 or empty text when absent.
     int GetIntOr0(std::string_view key) const { return GetInt(key).value_or(0); }

@@ -111,7 +111,7 @@ struct PagedView {
     std::string content = "content";
     int page = 0;
     int startingPage = 0; // A setting kept for whoever configures the view; opening does not use it.
-    float offset = 0; // Current scroll offset in reference pixels, animated towards page * width.
+    float offset = 0; // Current position in pages (1.5 is half way between pages 1 and 2), eased to `page`.
     bool dragging = false;
     Event<int> onPageChanged;
 };
@@ -267,5 +267,20 @@ void LayoutTree(Node& root, Rect area);
 Node* PagedContent(Node& pagedViewNode);
 int PageCount(Node& pagedViewNode);
 void GoToPage(Node& pagedViewNode, int page, bool animate = true);
+
+} // namespace ui
+
+namespace ui {
+
+// Touches. The topmost shown node under the point that takes touches (a raycast image, a button, a
+// toggle, a slider, a scroll or paged view), not inside a group that lets touches pass; null if none.
+Node* HitTest(Node& root, Vec2 point);
+// The node that handles a tap that hit `hit`: the nearest of it and its ancestors with a button or
+// toggle, or null (the touch is taken and does nothing).
+Node* TapHandler(Node* hit);
+// The nearest of `hit` and its ancestors with a scroll or paged view, for drags.
+Node* DragHandler(Node* hit);
+// Whether buttons under `node` take taps (no TouchGroup above it switched off).
+bool GroupsInteractable(const Node& node);
 
 } // namespace ui
