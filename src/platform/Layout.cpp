@@ -169,7 +169,7 @@ namespace {
         for (auto& c : node.Children()) {
             LocalRect r = FromAnchors(c->rect, size);
             if (c.get() == scrollContent) {
-                if (c->layoutGroup && c->layoutGroup->fitContent || c->gridLayout && c->gridLayout->fitContent) {
+                if ((c->layoutGroup && c->layoutGroup->fitContent) || (c->gridLayout && c->gridLayout->fitContent)) {
                     Vec2 need = ContentSize(*c, { r.w, r.h });
                     if (node.scrollView->vertical)
                         r.h = std::max(r.h, need.y);
