@@ -3,6 +3,7 @@
 
 #include "platform/TimedRoutine.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,7 @@ public:
     bool started = false;
     bool destroyed = false;
     bool enabledState = false;
+    std::int64_t awakeFrame = -1; // Frame of creation; a controller starts on a later frame.
 
 private:
     friend class ui::Node;

@@ -57,7 +57,14 @@ bool Node::ActiveInHierarchy() const
     return true;
 }
 
-void Node::SetActive(bool on) { active = on; }
+void Node::SetActive(bool on)
+{
+    if (active == on)
+        return;
+    active = on;
+    if (activationHook)
+        activationHook(*this);
+}
 
 Node* Node::Find(std::string_view childName)
 {

@@ -158,7 +158,10 @@ public:
 
     bool ActiveSelf() const { return active; }
     bool ActiveInHierarchy() const;
+    // Showing a node creates the controllers named in its subtree's layout and tells existing ones at
+    // once (through the engine's hook); their first frame is the next frame.
     void SetActive(bool on);
+    static inline void (*activationHook)(Node& changed) = nullptr;
 
     // Descendant (not this node) by exact name, depth-first in child order, shown or not.
     Node* Find(std::string_view childName);

@@ -1,0 +1,493 @@
+// LayoutLoader.cpp — the layout file format: one JSON object per node, components as members.
+#include "app/LayoutLoader.h"
+
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/ResourceStore.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+    class Builder {
+    public:
+        Builder(std::string_view src, std::vector<std::string>* out)
+            : source(src)
+            , problems(out)
+        {
+        }
+
+        void Problem(const std::string& path, const std::string& what)
+        {
+            std::string line = "Layout " + source + ": " + path + ": " + what;
+            platform::Log::Warn(line);
+            if (problems)
+                problems->push_back(line);
+        }
+
+        std::unique_ptr<ui::Node> BuildNode(json::Value v, const std::string& parentPath)
+        {
+            auto node = std::make_unique<ui::Node>();
+            std::string name = std::string(v["name"].AsString().value_or(""));
+            std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+            if (!v.IsObject()) {
+                Problem(path, "a node must be an object");
+                return node;
+            }
+            if (name.empty())
+                Problem(path, "node without a name");
+            node->SetName(name);
+            for (std::size_t i = 0; i < v.Size(); ++i) {
+                std::string_view key = v.KeyAt(i);
+                json::Value m = v.ValueAt(i);
+                if (key == "name")
+                    continue;
+                else if (key == "active")
+                    node->SetActive(Bool(m, path, key, true));
+                else if (key == "scale")
+                    node->scale = Float(m, path, key, 1);
+                else if (key == "anchor")
+                    Anchor(m, *node, path);
+                else if (key == "pivot")
+                    node->rect.pivot = Vec(m, path, key, { 0.5f, 0.5f });
+                else if (key == "pos" || key == "size" || key == "offsets")
+                    continue; // Read after the anchors, below.
+                else if (key == "image")
+                    ReadImage(m, *node, path);
+                else if (key == "label")
+                    ReadLabel(m, *node, path);
+                else if (key == "button")
+                    ReadButton(m, *node, path);
+                else if (key == "toggle")
+                    ReadToggle(m, *node, path);
+                else if (key == "slider")
+                    ReadSlider(m, *node, path);
+                else if (key == "scrollView")
+                    ReadScroll(m, *node, path);
+                else if (key == "pagedView")
+                    ReadPaged(m, *node, path);
+                else if (key == "layout")
+                    ReadLayout(m, *node, path);
+                else if (key == "grid")
+                    ReadGrid(m, *node, path);
+                else if (key == "touchGroup")
+                    ReadTouchGroup(m, *node, path);
+                else if (key == "behaviour")
+                    node->pendingBehaviour = std::string(m.AsString().value_or(""));
+                else if (key == "children")
+                    continue;
+                else if (key == "comment")
+                    continue;
+                else
+                    Problem(path, "unknown key '" + std::string(key) + "'");
+            }
+            Placement(v, *node, path);
+            json::Value children = v["children"];
+            if (!children.IsMissing() && !children.IsArray())
+                Problem(path, "'children' must be an array");
+            for (std::size_t i = 0; i < children.Size(); ++i)
+                node->AddChild(BuildNode(children[i], path));
+            return node;
+        }
+
+    private:
+        bool Bool(json::Value v, const std::string& path, std::string_view key, bool fallback)
+        {
+            if (auto b = v.AsBool())
+                return *b;
+            Problem(path, "'" + std::string(key) + "' must be true or false");
+            return fallback;
+        }
+        float Float(json::Value v, const std::string& path, std::string_view key, float fallback)
+        {
+            if (auto d = v.AsDouble())
+                return float(*d);
+            Problem(path, "'" + std::string(key) + "' must be a number");
+            return fallback;
+        }
+        std::string Text(json::Value v, const std::string& path, std::string_view key)
+        {
+            if (auto s = v.AsString())
+                return std::string(*s);
+            Problem(path, "'" + std::string(key) + "' must be a text");
+            return {};
+        }
+        template <std::size_t N>
+        bool Numbers(json::Value v, std::array<float, N>& out)
+        {
+            if (!v.IsArray() || v.Size() != N)
+                return false;
+            for (std::size_t i = 0; i < N; ++i) {
+                auto d = v[i].AsDouble();
+                if (!d)
+                    return false;
+                out[i] = float(*d);
+            }
+            return true;
+        }
+        ui::Vec2 Vec(json::Value v, const std::string& path, std::string_view key, ui::Vec2 fallback)
+        {
+            std::array<float, 2> a {};
+            if (Numbers(v, a))
+                return { a[0], a[1] };
+            Problem(path, "'" + std::string(key) + "' must be [x, y]");
+            return fallback;
+        }
+        // Four numbers: left, top, right, bottom.
+        bool Box(json::Value v, const std::string& path, std::string_view key, std::array<float, 4>& out)
+        {
+            if (Numbers(v, out))
+                return true;
+            Problem(path, "'" + std::string(key) + "' must be [left, top, right, bottom]");
+            return false;
+        }
+
+        ui::Color ReadColor(json::Value v, const std::string& path, ui::Color fallback)
+        {
+            if (auto s = v.AsString()) {
+                // "#RRGGBB" or "#RRGGBBAA".
+                std::string_view t = *s;
+                if (!t.empty() && t[0] == '#' && (t.size() == 7 || t.size() == 9)) {
+                    auto hex = [&](std::size_t at) { return int(std::strtol(std::string(t.substr(at, 2)).c_str(), nullptr, 16)); };
+                    bool ok = t.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos;
+                    if (ok)
+                        return ui::Color::FromBytes(hex(1), hex(3), hex(5), t.size() == 9 ? hex(7) : 255);
+                }
+            }
+            std::array<float, 4> a {};
+            if (Numbers(v, a))
+                return { a[0], a[1], a[2], a[3] };
+            Problem(path, "a colour must be \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 1");
+            return fallback;
+        }
+
+        std::optional<ui::Align> ReadAlign(json::Value v, const std::string& path)
+        {
+            static const std::pair<const char*, ui::Align> names[] = { { "topLeft", ui::Align::TopLeft },
+                { "top", ui::Align::Top }, { "topRight", ui::Align::TopRight }, { "left", ui::Align::Left },
+                { "centre", ui::Align::Centre }, { "right", ui::Align::Right },
+                { "bottomLeft", ui::Align::BottomLeft }, { "bottom", ui::Align::Bottom },
+                { "bottomRight", ui::Align::BottomRight } };
+            auto s = v.AsString();
+            if (s)
+                for (auto& [n, a] : names)
+                    if (*s == n)
+                        return a;
+            Problem(path, "unknown alignment (topLeft, top, topRight, left, centre, right, bottomLeft, bottom, bottomRight)");
+            return std::nullopt;
+        }
+
+        void Anchor(json::Value v, ui::Node& node, const std::string& path)
+        {
+            if (auto s = v.AsString()) {
+                static const std::pair<const char*, std::array<float, 4>> presets[] = {
+                    { "stretch", { 0, 0, 1, 1 } }, { "centre", { .5f, .5f, .5f, .5f } },
+                    { "top", { .5f, 0, .5f, 0 } }, { "bottom", { .5f, 1, .5f, 1 } },
+                    { "left", { 0, .5f, 0, .5f } }, { "right", { 1, .5f, 1, .5f } },
+                    { "topLeft", { 0, 0, 0, 0 } }, { "topRight", { 1, 0, 1, 0 } },
+                    { "bottomLeft", { 0, 1, 0, 1 } }, { "bottomRight", { 1, 1, 1, 1 } },
+                    { "topStretch", { 0, 0, 1, 0 } }, { "bottomStretch", { 0, 1, 1, 1 } },
+                };
+                for (auto& [n, a] : presets)
+                    if (*s == n) {
+                        node.rect.anchorMin = { a[0], a[1] };
+                        node.rect.anchorMax = { a[2], a[3] };
+                        return;
+                    }
+                Problem(path, "unknown anchor '" + std::string(*s) + "'");
+                return;
+            }
+            std::array<float, 4> a {};
+            if (Numbers(v, a)) {
+                node.rect.anchorMin = { a[0], a[1] };
+                node.rect.anchorMax = { a[2], a[3] };
+            } else
+                Problem(path, "'anchor' must be a preset name or [minX, minY, maxX, maxY]");
+        }
+
+        // "pos" and "size" place a node against its anchor point; "offsets" inset a stretched one.
+        void Placement(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& r = node.rect;
+            bool stretchX = r.anchorMin.x != r.anchorMax.x, stretchY = r.anchorMin.y != r.anchorMax.y;
+            ui::Vec2 pos = v["pos"].IsMissing() ? ui::Vec2 {} : Vec(v["pos"], path, "pos", {});
+            ui::Vec2 size = v["size"].IsMissing() ? ui::Vec2 { 100, 100 } : Vec(v["size"], path, "size", { 100, 100 });
+            std::array<float, 4> inset { 0, 0, 0, 0 };
+            if (!v["offsets"].IsMissing())
+                Box(v["offsets"], path, "offsets", inset);
+            if (stretchX) {
+                r.offsetMin.x = inset[0];
+                r.offsetMax.x = -inset[2];
+            } else {
+                r.offsetMin.x = pos.x - r.pivot.x * size.x;
+                r.offsetMax.x = pos.x + (1 - r.pivot.x) * size.x;
+            }
+            if (stretchY) {
+                r.offsetMin.y = inset[1];
+                r.offsetMax.y = -inset[3];
+            } else {
+                r.offsetMin.y = pos.y - r.pivot.y * size.y;
+                r.offsetMax.y = pos.y + (1 - r.pivot.y) * size.y;
+            }
+        }
+
+        template <class F>
+        void Members(json::Value v, const std::string& path, std::string_view component, F f)
+        {
+            if (!v.IsObject()) {
+                Problem(path, "'" + std::string(component) + "' must be an object");
+                return;
+            }
+            for (std::size_t i = 0; i < v.Size(); ++i)
+                if (!f(v.KeyAt(i), v.ValueAt(i)))
+                    Problem(path, std::string(component) + ": unknown key '" + std::string(v.KeyAt(i)) + "'");
+        }
+
+        void ReadImage(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& img = node.image.emplace();
+            Members(v, path, "image", [&](std::string_view k, json::Value m) {
+                if (k == "color")
+                    img.color = ReadColor(m, path, img.color);
+                else if (k == "picture")
+                    img.picture = Text(m, path, k);
+                else if (k == "radius")
+                    img.cornerRadius = Float(m, path, k, 0);
+                else if (k == "ellipse")
+                    img.ellipse = Bool(m, path, k, false);
+                else if (k == "preserveAspect")
+                    img.preserveAspect = Bool(m, path, k, true);
+                else if (k == "raycast")
+                    img.raycastTarget = Bool(m, path, k, true);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadLabel(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& l = node.label.emplace();
+            Members(v, path, "label", [&](std::string_view k, json::Value m) {
+                if (k == "text")
+                    l.text = Text(m, path, k);
+                else if (k == "size")
+                    l.size = Float(m, path, k, l.size);
+                else if (k == "color")
+                    l.color = ReadColor(m, path, l.color);
+                else if (k == "align") {
+                    if (auto a = ReadAlign(m, path))
+                        l.align = *a;
+                } else if (k == "wrap")
+                    l.wrap = Bool(m, path, k, true);
+                else if (k == "bold")
+                    l.style = Bool(m, path, k, false) ? ui::FontStyle::Bold : ui::FontStyle::Regular;
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadButton(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& b = node.button.emplace();
+            Members(v, path, "button", [&](std::string_view k, json::Value m) {
+                if (k == "onTap")
+                    b.onTap = Text(m, path, k);
+                else if (k == "interactable")
+                    b.interactable = Bool(m, path, k, true);
+                else if (k == "disabledTint")
+                    b.disabledTint = ReadColor(m, path, b.disabledTint);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadToggle(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& t = node.toggle.emplace();
+            Members(v, path, "toggle", [&](std::string_view k, json::Value m) {
+                if (k == "isOn")
+                    t.isOn = Bool(m, path, k, false);
+                else if (k == "interactable")
+                    t.interactable = Bool(m, path, k, true);
+                else if (k == "group")
+                    t.group = Text(m, path, k);
+                else if (k == "onChange")
+                    t.onChange = Text(m, path, k);
+                else if (k == "graphic")
+                    t.graphic = Text(m, path, k);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadSlider(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& s = node.slider.emplace();
+            Members(v, path, "slider", [&](std::string_view k, json::Value m) {
+                if (k == "value")
+                    s.value = Float(m, path, k, 0);
+                else if (k == "min")
+                    s.minValue = Float(m, path, k, 0);
+                else if (k == "max")
+                    s.maxValue = Float(m, path, k, 1);
+                else if (k == "interactable")
+                    s.interactable = Bool(m, path, k, true);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadScroll(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& s = node.scrollView.emplace();
+            Members(v, path, "scrollView", [&](std::string_view k, json::Value m) {
+                if (k == "horizontal")
+                    s.horizontal = Bool(m, path, k, false);
+                else if (k == "vertical")
+                    s.vertical = Bool(m, path, k, true);
+                else if (k == "content")
+                    s.content = Text(m, path, k);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadPaged(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& p = node.pagedView.emplace();
+            Members(v, path, "pagedView", [&](std::string_view k, json::Value m) {
+                if (k == "content")
+                    p.content = Text(m, path, k);
+                else if (k == "startingPage")
+                    p.startingPage = int(m.AsInt().value_or(0));
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadLayout(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& g = node.layoutGroup.emplace();
+            Members(v, path, "layout", [&](std::string_view k, json::Value m) {
+                if (k == "direction") {
+                    auto d = m.AsString().value_or("");
+                    if (d == "horizontal")
+                        g.direction = ui::LayoutGroup::Direction::Horizontal;
+                    else if (d == "vertical")
+                        g.direction = ui::LayoutGroup::Direction::Vertical;
+                    else
+                        Problem(path, "layout direction must be horizontal or vertical");
+                } else if (k == "spacing")
+                    g.spacing = Float(m, path, k, 0);
+                else if (k == "padding") {
+                    std::array<float, 4> b {};
+                    if (Box(m, path, k, b)) {
+                        g.padLeft = b[0];
+                        g.padTop = b[1];
+                        g.padRight = b[2];
+                        g.padBottom = b[3];
+                    }
+                } else if (k == "align") {
+                    if (auto a = ReadAlign(m, path))
+                        g.childAlignment = *a;
+                } else if (k == "fit")
+                    g.fitContent = Bool(m, path, k, false);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadGrid(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& g = node.gridLayout.emplace();
+            Members(v, path, "grid", [&](std::string_view k, json::Value m) {
+                if (k == "cell")
+                    g.cellSize = Vec(m, path, k, g.cellSize);
+                else if (k == "spacing")
+                    g.spacing = Vec(m, path, k, g.spacing);
+                else if (k == "columns")
+                    g.columns = int(m.AsInt().value_or(0));
+                else if (k == "padding") {
+                    std::array<float, 4> b {};
+                    if (Box(m, path, k, b)) {
+                        g.padLeft = b[0];
+                        g.padTop = b[1];
+                        g.padRight = b[2];
+                        g.padBottom = b[3];
+                    }
+                } else if (k == "align") {
+                    if (auto a = ReadAlign(m, path))
+                        g.childAlignment = *a;
+                } else if (k == "fit")
+                    g.fitContent = Bool(m, path, k, false);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        void ReadTouchGroup(json::Value v, ui::Node& node, const std::string& path)
+        {
+            auto& t = node.touchGroup.emplace();
+            Members(v, path, "touchGroup", [&](std::string_view k, json::Value m) {
+                if (k == "blocksTouches")
+                    t.blocksTouches = Bool(m, path, k, true);
+                else if (k == "interactable")
+                    t.interactable = Bool(m, path, k, true);
+                else
+                    return false;
+                return true;
+            });
+        }
+
+        std::string source;
+        std::vector<std::string>* problems;
+    };
+}
+
+std::unique_ptr<ui::Node> BuildLayout(std::string_view text, std::string_view source, std::vector<std::string>* problems)
+{
+    json::Document doc = json::Document::Parse(text);
+    Builder builder(source, problems);
+    if (!doc.Ok()) {
+        builder.Problem("", "not a valid layout (" + doc.Error() + ")");
+        return nullptr;
+    }
+    json::Value root = doc.Root();
+    if (!root.IsObject() || !root["root"].IsObject()) {
+        builder.Problem("", "a layout is an object with a 'root' node");
+        return nullptr;
+    }
+    // The node tree is activated by the engine once it is installed; build it with no hook.
+    auto hook = ui::Node::activationHook;
+    ui::Node::activationHook = nullptr;
+    auto tree = builder.BuildNode(root["root"], "");
+    ui::Node::activationHook = hook;
+    return tree;
+}
+
+std::unique_ptr<ui::Node> LoadScreenLayout(std::string_view name)
+{
+    auto* resources = platform::Current().resources;
+    std::string path = "screens/" + std::string(name) + ".json";
+    auto text = resources ? resources->GetText(path) : std::nullopt;
+    if (!text) {
+        platform::Log::Warn("Layout: no layout file '" + path + "'");
+        return nullptr;
+    }
+    return BuildLayout(*text, path);
+}
+
+} // namespace app
