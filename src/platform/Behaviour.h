@@ -35,6 +35,9 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) { }
     // Adds this controller's sections to the driver's dump ("play", "menu", ...).
     virtual void Dump(DumpWriter& /*out*/) const { }
+    // The node the driver taps for `tap KIND INDEX` ("question", "answer", "level", "game", "toggle"),
+    // or null when this controller has no such target.
+    virtual ui::Node* DriverTarget(std::string_view /*kind*/, int /*index*/) { return nullptr; }
 
     ui::Node& GetNode() const { return *node; }
 
@@ -79,6 +82,7 @@ public:
     virtual void Update() { }
     virtual void OnApplicationFocus(bool /*hasFocus*/) { }
     virtual void Dump(DumpWriter& /*out*/) const { }
+    virtual ui::Node* DriverTarget(std::string_view /*kind*/, int /*index*/) { return nullptr; }
     bool started = false;
 };
 

@@ -1,0 +1,482 @@
+// Driver.cpp — carrying out driver commands frame by frame on the simulated clock.
+#include "platform/headless/Driver.h"
+
+#include "app/Engine.h"
+#include "platform/Behaviour.h"
+#include "platform/GameTime.h"
+#include "platform/Input.h"
+#include "platform/Journal.h"
+#include "platform/PreferenceStore.h"
+#include "platform/System.h"
+#include "platform/Ui.h"
+#include "platform/headless/DriverCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <set>
+
+namespace headless {
+
+namespace {
+    constexpr double FrameSeconds = 1.0 / 60.0;
+
+    std::optional<long> ParseLong(const std::string& s)
+    {
+        long v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size())
+            return std::nullopt;
+        return v;
+    }
+
+    std::optional<double> ParseSeconds(const std::string& s)
+    {
+        double v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < 0 || v > 1e6)
+            return std::nullopt;
+        return v;
+    }
+
+    bool CoveredBy(ui::Node& target, ui::Node* hit)
+    {
+        // The tap reaches the target when what lies on top is the target, inside it, or one of its
+        // ancestors (a button whose label is tapped).
+        if (!hit)
+            return false;
+        for (ui::Node* n = hit; n; n = n->Parent())
+            if (n == &target)
+                return false;
+        for (ui::Node* n = target.Parent(); n; n = n->Parent())
+            if (n == hit)
+                return false;
+        return true;
+    }
+
+    void DumpColor(platform::DumpWriter& w, const ui::Color& c)
+    {
+        w.BeginArray();
+        w.Double(std::round(c.r * 1000) / 1000);
+        w.Double(std::round(c.g * 1000) / 1000);
+        w.Double(std::round(c.b * 1000) / 1000);
+        w.Double(std::round(c.a * 1000) / 1000);
+        w.EndArray();
+    }
+
+    void DumpNodes(platform::DumpWriter& w, ui::Node& node, std::set<std::string>& seen)
+    {
+        if (node.IsTemplateCopy())
+            return;
+        if (!node.Name().empty() && seen.insert(node.Name()).second) {
+            w.Key(node.Name());
+            w.BeginObject();
+            w.Field("active", node.ActiveInHierarchy());
+            if (node.button)
+                w.Field("interactable", node.button->interactable);
+            else if (node.toggle)
+                w.Field("interactable", node.toggle->interactable);
+            if (node.label)
+                w.Field("text", node.label->text);
+            if (node.image) {
+                if (!node.image->picture.empty())
+                    w.Field("picture", node.image->picture);
+                w.Key("color");
+                DumpColor(w, node.image->color);
+            }
+            if (node.toggle)
+                w.Field("isOn", node.toggle->isOn);
+            if (node.slider)
+                w.Field("value", node.slider->value);
+            if (node.pagedView)
+                w.Field("page", node.pagedView->page);
+            w.Field("scale", node.scale);
+            w.EndObject();
+        }
+        for (auto& c : node.Children())
+            DumpNodes(w, *c, seen);
+    }
+
+    // First shown node in tree order whose button calls `op`, and which a tap at its centre reaches.
+    ui::Node* FindByOperation(ui::Node& node, const std::string& op, app::Engine& engine)
+    {
+        if (!node.ActiveSelf())
+            return nullptr;
+        if (node.button && node.button->onTap == op && node.ActiveInHierarchy()) {
+            ui::Vec2 c = node.worldRect.Centre();
+            ui::Node* hit = ui::HitTest(engine.OverlayRoot(), c);
+            if (!hit && engine.Root())
+                hit = ui::HitTest(*engine.Root(), c);
+            if (!CoveredBy(node, hit))
+                return &node;
+        }
+        for (auto& child : node.Children())
+            if (ui::Node* found = FindByOperation(*child, op, engine))
+                return found;
+        return nullptr;
+    }
+}
+
+Driver::Driver(app::Engine& e, DriverHooks h)
+    : engine(e)
+    , hooks(std::move(h))
+{
+}
+
+int Driver::Run(std::istream& in, std::ostream& out)
+{
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!Execute(line, number, out))
+            break;
+    }
+    return 0;
+}
+
+bool Driver::Execute(const std::string& line, int lineNumber, std::ostream& out)
+{
+    ParseResult parsed = ParseDriverLine(line);
+    if (parsed.skip)
+        return true;
+    std::string error = parsed.command ? Do(*parsed.command, out) : parsed.error;
+    if (!error.empty())
+        out << "error: line " << lineNumber << ": " << error << '\n';
+    out.flush();
+    return !quitting;
+}
+
+void Driver::Launch()
+{
+    if (launched)
+        return;
+    launched = true;
+    if (hooks.launch)
+        hooks.launch();
+}
+
+bool Driver::CanRunFrames(std::string& error) const
+{
+    if (engine.HasEnded()) {
+        error = "the game has ended";
+        return false;
+    }
+    if (!launched) {
+        error = "the game is not running yet (use start or open)";
+        return false;
+    }
+    return true;
+}
+
+void Driver::Frames(long count)
+{
+    for (long i = 0; i < count && !engine.HasEnded(); ++i) {
+        engine.RunFrame(FrameSeconds, true);
+        auto* system = platform::Current().system;
+        if (system && system->HasEnded())
+            engine.End();
+    }
+}
+
+std::string Driver::Do(const DriverCommand& cmd, std::ostream& out)
+{
+    const auto& w = cmd.words;
+    const std::string& verb = w[0];
+    std::string error;
+    if (verb == "quit") {
+        quitting = true;
+        return {};
+    }
+    if (verb == "dump") {
+        out << Dump() << '\n';
+        return {};
+    }
+    if (verb == "pref")
+        return Pref(cmd, out);
+    if (verb == "net")
+        return hooks.net ? hooks.net(w[1]) : "no network service";
+    if (verb == "ad")
+        return hooks.ad ? hooks.ad(cmd) : "no ad service";
+    if (verb == "analytics")
+        return hooks.analytics ? hooks.analytics(cmd) : "no analytics service";
+    if (verb == "screenshot") {
+        if (!launched)
+            return "the game is not running yet (use start or open)";
+        engine.Layout();
+        return hooks.screenshot ? hooks.screenshot(w[1]) : "screenshots are not available";
+    }
+    if (verb == "focus") {
+        if (w[1] != "on" && w[1] != "off")
+            return "focus takes on or off";
+        engine.FocusChanged(w[1] == "on");
+        return {};
+    }
+    if (verb == "start") {
+        if (engine.HasEnded())
+            return "the game has ended";
+        if (launched)
+            return "the game is already running";
+        Launch();
+        engine.Load("Splash");
+        Frames(1);
+        return {};
+    }
+    if (verb == "open")
+        return Open(cmd);
+    if (!CanRunFrames(error))
+        return error;
+    if (verb == "wait") {
+        auto s = ParseSeconds(w[1]);
+        if (!s)
+            return "wait takes a number of seconds";
+        Frames(std::lround(*s * 60));
+        return {};
+    }
+    if (verb == "frames") {
+        auto n = ParseLong(w[1]);
+        if (!n || *n < 0 || *n > 10'000'000)
+            return "frames takes a count";
+        Frames(*n);
+        return {};
+    }
+    if (verb == "tap")
+        return Tap(cmd);
+    if (verb == "swipe")
+        return Swipe(cmd);
+    if (verb == "key") {
+        platform::Key key;
+        if (w[1] == "back")
+            key = platform::Key::Back;
+        else if (w[1] == "p")
+            key = platform::Key::P;
+        else
+            return "key takes back or p";
+        engine.KeyDown(static_cast<int>(key));
+        engine.KeyUp(static_cast<int>(key));
+        Frames(1);
+        return {};
+    }
+    return "unknown command '" + verb + "'";
+}
+
+std::string Driver::Open(const DriverCommand& cmd)
+{
+    const auto& w = cmd.words;
+    if (engine.HasEnded())
+        return "the game has ended";
+    std::optional<int> level;
+    if (w.size() == 4) {
+        auto n = ParseLong(w[3]);
+        if (w[2] != "level" || !n || *n < -1'000'000 || *n > 1'000'000)
+            return "open takes SCREEN [level N]";
+        level = int(*n);
+    } else if (w.size() != 2)
+        return "open takes SCREEN [level N]";
+    Launch();
+    if (hooks.prepareOpen)
+        hooks.prepareOpen(w[1], level);
+    engine.Load(w[1]);
+    Frames(1);
+    return {};
+}
+
+std::string Driver::TapNode(ui::Node* node, const std::string& what)
+{
+    if (!node)
+        return "no node " + what;
+    engine.Layout();
+    if (!node->ActiveInHierarchy())
+        return what + " is not shown";
+    ui::Vec2 c = node->worldRect.Centre();
+    ui::Node* hit = ui::HitTest(engine.OverlayRoot(), c);
+    if (!hit && engine.Root())
+        hit = ui::HitTest(*engine.Root(), c);
+    if (CoveredBy(*node, hit))
+        return what + " is covered by '" + hit->Name() + "'";
+    engine.PointerDown(c);
+    engine.PointerUp(c);
+    Frames(1);
+    return {};
+}
+
+std::string Driver::Tap(const DriverCommand& cmd)
+{
+    const auto& w = cmd.words;
+    if (w.size() == 3) {
+        const std::string& kind = w[1];
+        auto index = ParseLong(w[2]);
+        if (!index || *index < -1'000'000 || *index > 1'000'000)
+            return "tap " + kind + " takes a number";
+        if (kind != "question" && kind != "answer" && kind != "level" && kind != "game" && kind != "toggle")
+            return "tap takes NAME, PATH, @Operation, or question|answer|level|game|toggle N";
+        ui::Node* target = nullptr;
+        for (auto* b : engine.ScreenBehaviours())
+            if (!target && !b->destroyed && b->enabledState)
+                target = b->DriverTarget(kind, int(*index));
+        for (auto& o : engine.AppObjects())
+            if (!target)
+                target = o->DriverTarget(kind, int(*index));
+        return TapNode(target, kind + " " + w[2]);
+    }
+    const std::string& name = w[1];
+    if (!name.empty() && name[0] == '@') {
+        engine.Layout();
+        std::string op = name.substr(1);
+        ui::Node* found = FindByOperation(engine.OverlayRoot(), op, engine);
+        if (!found && engine.Root())
+            found = FindByOperation(*engine.Root(), op, engine);
+        if (!found)
+            return "no shown, uncovered control calls " + op;
+        return TapNode(found, "'" + name + "'");
+    }
+    return TapNode(engine.FindNode(name), "'" + name + "'");
+}
+
+std::string Driver::Swipe(const DriverCommand& cmd)
+{
+    const auto& w = cmd.words;
+    if (w[2] != "left" && w[2] != "right")
+        return "swipe takes NAME left|right";
+    ui::Node* node = engine.FindNode(w[1]);
+    if (!node)
+        return "no node '" + w[1] + "'";
+    engine.Layout();
+    if (!node->ActiveInHierarchy())
+        return "'" + w[1] + "' is not shown";
+    ui::Rect r = node->worldRect;
+    float direction = w[2] == "left" ? -1.0f : 1.0f;
+    float distance = r.w * 0.6f;
+    ui::Vec2 from { r.x + r.w / 2 - direction * distance / 2, r.y + r.h / 2 };
+    // Ten frames: the finger goes down, moves evenly, and lifts at the end of the tenth.
+    for (int f = 0; f < 10; ++f) {
+        ui::Vec2 p { from.x + direction * distance * float(f + 1) / 10.0f, from.y };
+        if (f == 0)
+            engine.PointerDown(from);
+        engine.PointerMove(p);
+        if (f == 9)
+            engine.PointerUp(p);
+        Frames(1);
+        if (engine.HasEnded())
+            break;
+    }
+    return {};
+}
+
+std::string Driver::Pref(const DriverCommand& cmd, std::ostream& out)
+{
+    auto* prefs = platform::Current().prefs;
+    if (!prefs)
+        return "no preference store";
+    const auto& w = cmd.words;
+    if (w[1] == "get" && w.size() == 3) {
+        platform::DumpWriter answer;
+        answer.Field("pref", w[2]);
+        answer.Key("value");
+        if (auto i = prefs->GetInt(w[2]))
+            answer.Int(*i);
+        else if (auto s = prefs->GetString(w[2]))
+            answer.String(*s);
+        else
+            answer.Null();
+        out << answer.Finish() << '\n';
+        return {};
+    }
+    if (w[1] == "delete" && w.size() == 3) {
+        prefs->DeleteKey(w[2]);
+        return {};
+    }
+    if (w[1] == "set" && w.size() >= 4) {
+        if (w[3] == "text" && cmd.hasText) {
+            prefs->SetString(w[2], cmd.text);
+            return {};
+        }
+        if (w[3] == "int" && w.size() == 5) {
+            long v = 0;
+            auto [end, ec] = std::from_chars(w[4].data(), w[4].data() + w[4].size(), v);
+            if (ec != std::errc() || end != w[4].data() + w[4].size() || v < INT32_MIN || v > INT32_MAX)
+                return "pref set KEY int N takes a 32-bit integer";
+            prefs->SetInt(w[2], int(v));
+            return {};
+        }
+    }
+    return "pref takes set KEY int N, set KEY text T, get KEY or delete KEY";
+}
+
+std::string Driver::Dump()
+{
+    engine.Layout();
+    platform::DumpWriter w;
+    w.Field("frame", platform::GameTime::FrameCount());
+    w.Field("time", platform::GameTime::Time());
+    w.Field("unscaledTime", platform::GameTime::UnscaledTime());
+    w.Field("timeScale", double(platform::GameTime::TimeScale()));
+    w.Key("screen");
+    if (engine.Root())
+        w.String(engine.CurrentName());
+    else
+        w.Null();
+    w.Key("app");
+    w.BeginObject();
+    w.Field("ended", engine.HasEnded());
+    w.Field("focus", platform::Input::HasFocus());
+    w.Field("android", hooks.isAndroid ? hooks.isAndroid() : false);
+    w.Field("net", hooks.netName ? hooks.netName() : std::string("none"));
+    w.EndObject();
+
+    w.Key("nodes");
+    w.BeginObject();
+    std::set<std::string> seen;
+    if (engine.Root())
+        DumpNodes(w, *engine.Root(), seen);
+    DumpNodes(w, engine.OverlayRoot(), seen);
+    w.EndObject();
+
+    for (auto* b : engine.ScreenBehaviours())
+        if (!b->destroyed)
+            b->Dump(w);
+    for (auto& o : engine.AppObjects())
+        o->Dump(w);
+    if (hooks.dumpGame)
+        hooks.dumpGame(w);
+
+    if (auto* prefs = platform::Current().prefs) {
+        w.Key("prefs");
+        w.BeginObject();
+        for (auto& key : prefs->Keys()) {
+            if (auto i = prefs->GetInt(key))
+                w.Field(key, *i);
+            else if (auto s = prefs->GetString(key))
+                w.Field(key, *s);
+        }
+        w.EndObject();
+    }
+
+    auto& j = platform::TheJournal();
+    w.StringList("log", j.log);
+    w.StringList("toasts", j.toasts);
+    w.StringList("links", j.links);
+    w.StringList("sounds", j.sounds);
+    w.StringList("adCalls", j.adCalls);
+    w.Key("shares");
+    w.BeginArray();
+    for (auto& s : j.shares) {
+        w.BeginObject();
+        w.Field("type", s.type);
+        w.Field("subject", s.subject);
+        w.Field("text", s.text);
+        w.Field("title", s.title);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("analytics");
+    w.BeginArray();
+    for (auto& a : j.analytics)
+        w.Raw(a);
+    w.EndArray();
+    j.Clear();
+    return w.Finish();
+}
+
+} // namespace headless

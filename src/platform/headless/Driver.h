@@ -1,0 +1,69 @@
+// Driver.h — the headless test driver: commands on standard input, answers on standard output.
+#pragma once
+
+#include "platform/DumpWriter.h"
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+class Engine;
+}
+namespace ui {
+class Node;
+}
+
+namespace headless {
+
+struct DriverCommand;
+
+// What the driver needs of the rest of the program; the app layer fills these in.
+struct DriverHooks {
+    // Create the application-wide objects (once).
+    std::function<void()> launch;
+    // Prepare the game's statics as the main menu would before opening `screen` at `level`.
+    std::function<void(const std::string& screen, std::optional<int> level)> prepareOpen;
+    // The game's own dump sections (global, catalogue, ...).
+    std::function<void(platform::DumpWriter&)> dumpGame;
+    // `ad ...` and `analytics ...`: empty string on success, else the error message.
+    std::function<std::string(const DriverCommand&)> ad;
+    std::function<std::string(const DriverCommand&)> analytics;
+    // `net none|carrier|wifi`.
+    std::function<std::string(const std::string&)> net;
+    // `screenshot FILE`: empty string on success, else the error message.
+    std::function<std::string(const std::string& path)> screenshot;
+    // The `app` section's android and net fields.
+    std::function<bool()> isAndroid;
+    std::function<std::string()> netName;
+};
+
+class Driver {
+public:
+    Driver(app::Engine& engine, DriverHooks hooks);
+    // Reads commands until `quit` or the end of input. Returns the process exit status.
+    int Run(std::istream& in, std::ostream& out);
+    // One line; answers go to `out`. Returns false when the driver should stop.
+    bool Execute(const std::string& line, int lineNumber, std::ostream& out);
+
+private:
+    std::string Do(const DriverCommand& cmd, std::ostream& out);
+    std::string Tap(const DriverCommand& cmd);
+    std::string TapNode(ui::Node* node, const std::string& what);
+    std::string Swipe(const DriverCommand& cmd);
+    std::string Pref(const DriverCommand& cmd, std::ostream& out);
+    std::string Open(const DriverCommand& cmd);
+    void Frames(long count);
+    std::string Dump();
+    void Launch();
+    bool CanRunFrames(std::string& error) const;
+
+    app::Engine& engine;
+    DriverHooks hooks;
+    bool launched = false;
+    bool quitting = false;
+};
+
+} // namespace headless
