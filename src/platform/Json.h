@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace json {
 
@@ -37,6 +38,17 @@ public:
     std::size_t Size() const;
     // Array element i.
     Value operator[](std::size_t i) const;
+    // Any other integer index (so that v[0] is not taken for a null key); negative gives Missing.
+    template <typename I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, std::size_t> && !std::is_same_v<I, bool>) Value
+    operator[](I i) const
+    {
+        if constexpr (std::is_signed_v<I>) {
+            if (i < 0)
+                return {};
+        }
+        return (*this)[static_cast<std::size_t>(i)];
+    }
     // Object member by key (the first one when a key repeats).
     Value Get(std::string_view key) const;
     Value operator[](std::string_view key) const { return Get(key); }
