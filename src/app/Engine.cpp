@@ -131,14 +131,23 @@ Engine::Engine()
     };
 }
 
-Engine::~Engine()
+void Engine::Shutdown()
 {
     // Controllers first (they may touch the overlays), then the app-wide objects.
     screenRoot.reset();
     ui::Node::FlushDestroyed();
     appObjects.clear();
-    overlayRoot.reset();
+    if (overlayRoot) {
+        while (overlayRoot->ChildCount() > 0)
+            overlayRoot->Child(0)->Destroy();
+    }
     ui::Node::FlushDestroyed();
+}
+
+Engine::~Engine()
+{
+    Shutdown();
+    overlayRoot.reset();
     if (theEngine == this)
         theEngine = nullptr;
     ui::Node::activationHook = nullptr;

@@ -33,6 +33,9 @@ public:
     ui::Node* Root() override { return screenRoot.get(); }
     ui::Node& OverlayRoot() override { return *overlayRoot; }
 
+    // Ends the screen and every application-wide object (before the services they use go away).
+    void Shutdown();
+
     // Application-wide objects live from launch to the end of the process, in the order added.
     platform::AppObject* AddAppObject(std::unique_ptr<platform::AppObject> object);
     const std::vector<std::unique_ptr<platform::AppObject>>& AppObjects() const { return appObjects; }

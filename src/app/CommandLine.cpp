@@ -1,0 +1,103 @@
+// CommandLine.cpp — flags, their values and the usage text.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+const char* UsageText()
+{
+    return "usage: letterloom [--headless] [--data-dir DIR] [--resources DIR] [--settings FILE]\n"
+           "                  [--seed N] [--offline] [--no-android] [--open SCREEN [--level N]]\n"
+           "  --headless        no window or sound; read driver commands from standard input\n"
+           "  --data-dir DIR    where progress, settings and analytics are kept\n"
+           "  --resources DIR   look packaged resources up in DIR first (may be repeated)\n"
+           "  --settings FILE   settings that override the packaged and data-directory ones\n"
+           "  --seed N          make every random choice repeatable\n"
+           "  --offline         behave as if the network were unreachable\n"
+           "  --no-android      run as on a platform without the Android runtime\n"
+           "  --open SCREEN     start straight into a screen (MainMenu, GamePlay, ...)\n"
+           "  --level N         with --open: the level to play\n";
+}
+
+ParsedOptions ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedOptions result;
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.error = "letterloom: " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--offline")
+            o.offline = true;
+        else if (a == "--no-android")
+            o.noAndroid = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir))
+                return result;
+        } else if (a == "--resources") {
+            if (!value(v))
+                return result;
+            o.resources.push_back(v);
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile))
+                return result;
+        } else if (a == "--open") {
+            if (!value(o.openScreen))
+                return result;
+        } else if (a == "--seed" || a == "--level") {
+            if (!value(v))
+                return result;
+            long long n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            bool ok = ec == std::errc() && end == v.data() + v.size();
+            if (a == "--seed") {
+                if (!ok || n < 0) {
+                    result.error = "letterloom: --seed needs a whole number of 0 or more, not '" + v + "'";
+                    return result;
+                }
+                o.seed = static_cast<std::uint64_t>(n);
+            } else {
+                if (!ok || n < -1000000 || n > 1000000) {
+                    result.error = "letterloom: --level needs a level number, not '" + v + "'";
+                    return result;
+                }
+                o.openLevel = int(n);
+            }
+        } else {
+            result.error = "letterloom: unknown option '" + a + "' (see --help)";
+            return result;
+        }
+    }
+    if (o.openLevel && o.openScreen.empty()) {
+        result.error = "letterloom: --level goes with --open SCREEN";
+        return result;
+    }
+    result.options = std::move(o);
+    return result;
+}
+
+std::string ResolveDataDir(const Options& options)
+{
+    if (!options.dataDir.empty())
+        return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/letterloom";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/letterloom";
+    return ".letterloom";
+}
+
+} // namespace app

@@ -1,0 +1,59 @@
+// Game.h — what the app layer wires: the game's controllers, its services, and the two ways to run.
+#pragma once
+
+#include "app/CommandLine.h"
+#include "platform/headless/Driver.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Audio;
+class Network;
+class AdService;
+class AnalyticsService;
+class AndroidBridge;
+struct Settings;
+}
+
+namespace app {
+
+class Engine;
+class AppSystem;
+
+// The services of the chosen backend other than the stores; each pointer stays valid until
+// DestroyGameServices. `owned` keeps the objects the engine does not own.
+struct GameServices {
+    bool headless = false;
+    platform::Audio* audio = nullptr;
+    platform::Network* network = nullptr;
+    platform::AdService* ads = nullptr;
+    platform::AnalyticsService* analytics = nullptr;
+    platform::AndroidBridge* android = nullptr;
+    struct Owned;
+    std::unique_ptr<Owned> owned;
+
+    GameServices();
+    ~GameServices();
+    GameServices(GameServices&&) noexcept;
+    GameServices& operator=(GameServices&&) noexcept;
+};
+
+GameServices CreateGameServices(const Options& options, const platform::Settings& settings, const std::string& dataDir,
+    Engine& engine, AppSystem& system);
+void DestroyGameServices(GameServices& services);
+
+// Registers every controller type the shipped layouts name.
+void RegisterGameBehaviours();
+// Creates the game's application-wide objects (once, at launch).
+void LaunchGame(Engine& engine);
+// Prepares the game's statics as the main menu does before a screen is opened directly.
+void PrepareOpen(const std::string& screen, std::optional<int> level);
+// The game's own sections of the driver's dump.
+void DumpGame(platform::DumpWriter& out);
+
+headless::DriverHooks MakeDriverHooks(GameServices& services, Engine& engine);
+int RunDesktopGame(GameServices& services, Engine& engine, const Options& options);
+
+} // namespace app
