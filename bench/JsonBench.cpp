@@ -3,12 +3,20 @@
 #include "platform/Json.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
-#include <rapidjson/document.h>
-#include <rapidjson/reader.h>
 #include <simdjson.h>
 #include <string>
 #include <vector>
+
+// The other libraries are only compared here; the bench builds without them.
+#if __has_include(<rapidjson/document.h>)
+#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
+#define LETTERLOOM_HAVE_RAPIDJSON 1
+#endif
+#if __has_include(<nlohmann/json.hpp>)
+#include <nlohmann/json.hpp>
+#define LETTERLOOM_HAVE_NLOHMANN 1
+#endif
 
 namespace {
 
@@ -141,6 +149,7 @@ void SimdjsonOnDemandFind(benchmark::State& state)
 }
 BENCHMARK(SimdjsonOnDemandFind)->Unit(benchmark::kMicrosecond);
 
+#ifdef LETTERLOOM_HAVE_RAPIDJSON
 void RapidjsonDomParse(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -177,7 +186,9 @@ void RapidjsonSaxValidate(benchmark::State& state)
     ReportSize(state);
 }
 BENCHMARK(RapidjsonSaxValidate)->Unit(benchmark::kMicrosecond);
+#endif
 
+#ifdef LETTERLOOM_HAVE_NLOHMANN
 void NlohmannParse(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -187,5 +198,6 @@ void NlohmannParse(benchmark::State& state)
     ReportSize(state);
 }
 BENCHMARK(NlohmannParse)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
