@@ -222,6 +222,8 @@ void Engine::RunFrame(double dt, bool simulatedClock)
     if (ended)
         return;
     bool stopped = IsStopped();
+    // Only a load requested before this frame began takes effect in it.
+    bool loadNow = hasPendingLoad;
     platform::Input::BeginFrame();
     if (!stopped) {
         // 1. Clocks.
@@ -239,7 +241,7 @@ void Engine::RunFrame(double dt, bool simulatedClock)
         return;
     }
     // 3. A requested screen load.
-    if (hasPendingLoad)
+    if (loadNow && hasPendingLoad)
         LoadPending();
     // 4. Controllers: the screen's in tree order (the screen's own first), then the app-wide objects.
     ActivateBehaviours();
