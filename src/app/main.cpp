@@ -1,2 +1,8 @@
-// main.cpp — the letterloom executable: parses the command line and runs the chosen backend.
-int main() { return 0; }
+// main.cpp — the letterloom executable.
+#include "app/Application.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return app::RunApplication(args);
+}

@@ -5,6 +5,7 @@
 //   expect PATH OP VALUE           check the state: OP is ==, !=, >=, <=, contains, !contains, length
 //   expect error TEXT              the previous command answered an error containing TEXT
 //   expect ok                      the previous command answered no error
+//   expect answer JSON             the previous command answered exactly this line
 //   restart                        end the game and start it again on the same data directory
 // PATH is a dotted path into the dump ("nodes.timerText.text", "question[0].letter", "log"); VALUE is
 // JSON ("done", 3, true, ["eat"]). Consecutive expect lines share one dump; the dump's lists (log,
@@ -351,6 +352,15 @@ int main(int argc, char** argv)
         if (line.rfind("expect ", 0) == 0) {
             ++checks;
             std::string rest = Trim(line.substr(7));
+            if (rest.rfind("answer ", 0) == 0) {
+                std::string want = Trim(rest.substr(7));
+                bool found = false;
+                for (auto& a : lastAnswers)
+                    found = found || a == want;
+                if (!found)
+                    fail(number, "'" + lastCommand + "' did not answer " + want);
+                continue;
+            }
             if (rest == "ok" || rest.rfind("error", 0) == 0) {
                 std::string want = rest == "ok" ? "" : Trim(rest.substr(5));
                 std::string errorLine;
@@ -428,7 +438,11 @@ int main(int argc, char** argv)
             lastCommand = line;
             continue;
         }
-        auto answers = game.Command(line);
+        // Sent as written (only a carriage return dropped): `pref set KEY text T` keeps its blanks.
+        std::string raw = lines[n];
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        auto answers = game.Command(raw);
         if (!answers) {
             fail(number, "the game stopped answering after '" + line + "'");
             break;

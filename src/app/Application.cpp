@@ -1,0 +1,158 @@
+// Application.cpp — start-up: options, logs, seed, resources, settings, stores, services, backend.
+#include "app/Application.h"
+
+#include "app/AppSystem.h"
+#include "app/CommandLine.h"
+#include "app/DevScreen.h"
+#include "app/Engine.h"
+#include "app/Game.h"
+#include "app/SettingsReader.h"
+#include "platform/FileResourceStore.h"
+#include "platform/GameTime.h"
+#include "platform/Input.h"
+#include "platform/Journal.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/DriverCommand.h"
+#include "platform/store/MemoryPreferenceStore.h"
+#include "platform/store/SqlitePreferenceStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+    namespace fs = std::filesystem;
+
+    std::string ExecutableDir()
+    {
+        std::error_code ec;
+        auto p = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : p.parent_path().string();
+    }
+}
+
+std::string PackagedAssetsDir()
+{
+    // An installed game keeps its assets beside the executable; a build runs from the source tree.
+    std::error_code ec;
+    std::string exe = ExecutableDir();
+    if (!exe.empty() && fs::is_regular_file(fs::path(exe) / "assets" / "settings.json", ec))
+        return (fs::path(exe) / "assets").string();
+    return LETTERLOOM_ASSETS_DIR;
+}
+
+int RunApplication(const std::vector<std::string>& args)
+{
+    auto parsed = ParseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), UsageText());
+        return 2;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+
+    // The log: standard error always; in headless mode also the dump.
+    platform::Log::AddSink([](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    });
+    if (options.headless) {
+        platform::TheJournal().recording = true;
+        platform::Log::AddSink([](std::string_view line) { platform::TheJournal().log.emplace_back(line); });
+        // Headless screenshots draw with SDL's dummy video driver and the software renderer; no sound device.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (options.seed)
+        platform::SeedSource::UseFixedSeed(*options.seed);
+    platform::ResetSharedRandom();
+    platform::GameTime::Reset();
+    platform::Input::Reset();
+
+    std::vector<fs::path> roots;
+    for (auto& r : options.resources)
+        roots.emplace_back(r);
+    roots.emplace_back(PackagedAssetsDir());
+    platform::FileResourceStore resources(roots);
+
+    std::string dataDir = ResolveDataDir(options);
+    platform::Settings settings;
+    if (auto defaults = resources.GetText("settings.json"))
+        ApplySettings(settings, *defaults, "settings.json (packaged)");
+    else
+        platform::Log::Warn("Settings: the packaged settings.json is missing; built-in defaults are used");
+    ApplySettingsFile(settings, (fs::path(dataDir) / "settings.json").string(), true);
+    if (!options.settingsFile.empty())
+        ApplySettingsFile(settings, options.settingsFile, false);
+
+    std::unique_ptr<platform::PreferenceStore> prefs;
+    auto opened = platform::SqlitePreferenceStore::Open(dataDir);
+    switch (opened.status) {
+    case platform::SqlitePreferenceStore::OpenStatus::Ok:
+        prefs = std::move(opened.store);
+        break;
+    case platform::SqlitePreferenceStore::OpenStatus::Busy:
+        std::fprintf(stderr,
+            "letterloom: the game is already running with the progress in %s; close the other copy first.\n",
+            dataDir.c_str());
+        if (!opened.message.empty())
+            std::fprintf(stderr, "letterloom: %s\n", opened.message.c_str());
+        return 1;
+    case platform::SqlitePreferenceStore::OpenStatus::Unavailable:
+        platform::Log::Warn(opened.message);
+        platform::Log::Warn("Preferences: running without a saved store; progress made now will not be kept");
+        prefs = std::make_unique<platform::MemoryPreferenceStore>();
+        break;
+    }
+
+    Engine engine;
+    SetTheEngine(&engine);
+    AppSystem system;
+    GameServices game = CreateGameServices(options, settings, dataDir, engine, system);
+
+    platform::Services services;
+    services.prefs = prefs.get();
+    services.resources = &resources;
+    services.audio = game.audio;
+    services.network = game.network;
+    services.ads = game.ads;
+    services.analytics = game.analytics;
+    services.android = game.android;
+    services.system = &system;
+    services.screens = &engine;
+    services.settings = &settings;
+    platform::Install(services);
+
+    RegisterDevScreen();
+    RegisterGameBehaviours();
+
+    int status = 0;
+    if (options.headless) {
+        headless::DriverHooks hooks = MakeDriverHooks(game, engine);
+        headless::Driver driver(engine, std::move(hooks));
+        status = driver.Run(std::cin, std::cout);
+    } else {
+        status = RunDesktopGame(game, engine, options);
+    }
+    engine.Shutdown();
+    if (prefs)
+        prefs->Save();
+    platform::DiscardPostedWork();
+    DestroyGameServices(game);
+    platform::Install({});
+    platform::Log::RemoveAllSinks();
+    return status;
+}
+
+} // namespace app
