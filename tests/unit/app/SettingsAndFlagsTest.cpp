@@ -1,0 +1,80 @@
+// SettingsAndFlagsTest.cpp — settings overrides and the command line: good values taken, bad ones reported.
+#include "app/CommandLine.h"
+#include "app/SettingsReader.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct LogCapture {
+    std::vector<std::string> lines;
+    int id;
+    LogCapture()
+        : id(platform::Log::AddSink([this](std::string_view l) { lines.emplace_back(l); }))
+    {
+    }
+    ~LogCapture() { platform::Log::RemoveSink(id); }
+    bool Has(std::string_view part) const
+    {
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+}
+
+TEST(Settings, OverridesSingleKeysAndKeepsDefaultsForBadOnes)
+{
+    platform::Settings s;
+    s.storePageLink = "https://store.example/a";
+    s.analyticsApiKey = "ABCDEFGHIJ0123456789";
+    LogCapture log;
+    bool ok = app::ApplySettings(s,
+        R"j({"adUnits": {"banner": {"test": "sim-banner-test-9"}},
+            "adSimulation": {"fillRate": 1.5, "latencySeconds": 0.25},
+            "storePageLink": "javascript:alert(1)",
+            "analyticsApiKey": 42,
+            "colour": "blue"})j",
+        "test.json");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(s.banner.test, "sim-banner-test-9");
+    EXPECT_DOUBLE_EQ(s.adSimulation.latencySeconds, 0.25);
+    EXPECT_DOUBLE_EQ(s.adSimulation.fillRate, 1.0) << "out of range: the old value stays";
+    EXPECT_EQ(s.storePageLink, "https://store.example/a");
+    EXPECT_EQ(s.analyticsApiKey, "ABCDEFGHIJ0123456789");
+    EXPECT_TRUE(log.Has("unknown key 'colour'"));
+    EXPECT_TRUE(log.Has("'adSimulation.fillRate' must be"));
+    EXPECT_TRUE(log.Has("'analyticsApiKey' must be a text"));
+    for (auto& l : log.lines)
+        EXPECT_EQ(l.find("ABCDEFGHIJ0123456789"), std::string::npos) << "the key is never logged";
+}
+
+TEST(Settings, ADamagedFileChangesNothing)
+{
+    platform::Settings s;
+    s.developerPageLink = "https://store.example/dev";
+    LogCapture log;
+    EXPECT_FALSE(app::ApplySettings(s, R"({"developerPageLink": "https://x.example/", )", "broken.json"));
+    EXPECT_EQ(s.developerPageLink, "https://store.example/dev");
+    EXPECT_TRUE(log.Has("broken.json: not a settings document (line 1"));
+}
+
+TEST(CommandLine, TakesKnownFlagsAndRefusesOthers)
+{
+    auto ok = app::ParseCommandLine({ "--headless", "--seed", "7", "--resources", "a", "--resources", "b", "--open",
+        "GamePlay", "--level", "3", "--offline" });
+    ASSERT_TRUE(ok.options);
+    EXPECT_TRUE(ok.options->headless);
+    EXPECT_EQ(ok.options->seed, 7u);
+    EXPECT_EQ(ok.options->resources, (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(ok.options->openLevel, 3);
+    EXPECT_TRUE(ok.options->offline);
+
+    for (std::vector<std::string> bad : { std::vector<std::string> { "--fullscreen" },
+             { "--seed", "x" }, { "--seed", "-1" }, { "--data-dir" }, { "--level", "2" } }) {
+        auto r = app::ParseCommandLine(bad);
+        EXPECT_FALSE(r.options) << bad[0];
+        EXPECT_FALSE(r.error.empty());
+    }
+}
