@@ -1,0 +1,30 @@
+// OverlayNodes.h — small builders for the stand-ins' own nodes drawn above every screen.
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::overlay {
+
+// The overlay root of the running game, or null when no screens are installed (some unit tests).
+ui::Node* Root();
+
+// Fills its parent.
+void Stretch(ui::Node& node);
+
+// A node with a plain colour that takes touches (so nothing under it can be tapped) or lets them pass.
+std::unique_ptr<ui::Node> Panel(std::string name, ui::Color color, bool takesTouches, float cornerRadius = 0);
+
+// A text node; labels never take touches.
+std::unique_ptr<ui::Node> Text(std::string name, std::string text, float size, ui::Color color);
+
+// A button with a caption, `size` in reference pixels (at least 96 high: a finger's width).
+std::unique_ptr<ui::Node> CaptionButton(
+    std::string name, std::string caption, ui::Vec2 size, ui::Color color);
+
+// Whether `node` is still a direct child of the overlay root (nobody else removed it).
+bool Attached(const ui::Node* node);
+
+} // namespace platform::overlay

@@ -1,0 +1,759 @@
+// SimulatedAdNetwork.cpp — timed loads, fill, full-screen house ads and the event queue of the ad stand-in.
+#include "platform/standins/SimulatedAdNetwork.h"
+
+#include "platform/DumpWriter.h"
+#include "platform/GameTime.h"
+#include "platform/Journal.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Network.h"
+#include "platform/Platform.h"
+#include "platform/ResourceStore.h"
+#include "platform/Settings.h"
+#include "platform/System.h"
+#include "platform/standins/OverlayNodes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+    constexpr double Epsilon = 1e-9; // The clock rule of every wait: over once time + 1e-9 reaches it.
+
+    int Index(AdFormat f) { return static_cast<int>(f); }
+
+    // The shortest decimal form of a double that reads back the same (10 for 10.0).
+    std::string ShortDecimal(double v)
+    {
+        char buf[32];
+        auto result = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, result.ptr);
+    }
+
+    struct HouseGame {
+        std::string name;
+        std::string picture;
+        std::string link;
+    };
+
+    // The maker's games from the packaged list; empty when it is missing or unreadable.
+    std::vector<HouseGame> ReadHouseGames()
+    {
+        std::vector<HouseGame> games;
+        ResourceStore* resources = Current().resources;
+        if (!resources)
+            return games;
+        auto text = resources->GetText("Games/games.json");
+        if (!text)
+            return games;
+        json::Document doc = json::Document::Parse(*text);
+        if (!doc.Ok()) {
+            Log::Warn(
+                "Ads: Games/games.json cannot be read (" + doc.Error() + "); the house ad shows this game");
+            return games;
+        }
+        json::Value list = doc.Root()["games"];
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            json::Value g = list[i];
+            auto name = g["gameName"].AsString();
+            if (!name || name->empty())
+                continue;
+            HouseGame game;
+            game.name = std::string(*name);
+            if (auto icon = g["gameIcon"].AsString(); icon && !icon->empty())
+                game.picture = "Games/" + std::string(*icon);
+            if (auto url = g["gameUrl"].AsString())
+                game.link = std::string(*url);
+            games.push_back(std::move(game));
+        }
+        return games;
+    }
+
+    const ui::Color Ink { 1, 1, 1, 1 };
+    const ui::Color Backdrop { 0.05f, 0.06f, 0.1f, 0.96f };
+    const ui::Color Accent { 0.18f, 0.45f, 0.85f, 1 };
+}
+
+const char* AdFormatName(AdFormat format)
+{
+    switch (format) {
+    case AdFormat::Banner:
+        return "banner";
+    case AdFormat::Interstitial:
+        return "interstitial";
+    case AdFormat::Rewarded:
+        return "rewarded";
+    }
+    return "banner";
+}
+
+const char* AdStateName(AdState state)
+{
+    switch (state) {
+    case AdState::None:
+        return "none";
+    case AdState::Loading:
+        return "loading";
+    case AdState::Loaded:
+        return "loaded";
+    case AdState::Failed:
+        return "failed";
+    case AdState::Showing:
+        return "showing";
+    }
+    return "none";
+}
+
+// One event on its way to an ad object.
+struct SimulatedAdNetwork::Delivery {
+    enum class Kind { Loaded, FailedToLoad, Opening, FailedToShow, Earned, Closed, Leaving } kind;
+    std::string message;
+    AdReward reward;
+
+    // As the journal spells it: "loaded", "failed MESSAGE", "earned 10 coins", ...
+    std::string Describe() const
+    {
+        switch (kind) {
+        case Kind::Loaded:
+            return "loaded";
+        case Kind::FailedToLoad:
+            return "failed " + message;
+        case Kind::Opening:
+            return "opening";
+        case Kind::FailedToShow:
+            return "failed-show " + message;
+        case Kind::Earned:
+            return "earned " + ShortDecimal(reward.amount) + " " + reward.type;
+        case Kind::Closed:
+            return "closed";
+        case Kind::Leaving:
+            return "leaving";
+        }
+        return "";
+    }
+};
+
+// The network's side of every ad object. The object may outlive the network (its owner drops it
+// later); it then does nothing.
+class SimulatedAdNetwork::Ad {
+public:
+    Ad(SimulatedAdNetwork& network, AdFormat format, std::string_view unit)
+        : network(&network)
+        , networkLife(network.lifeToken)
+        , format(format)
+        , unit(unit)
+    {
+        network.Register(*this);
+    }
+    virtual ~Ad()
+    {
+        if (auto* n = Network())
+            n->Unregister(*this);
+    }
+    Ad(const Ad&) = delete;
+    Ad& operator=(const Ad&) = delete;
+
+    virtual void Deliver(const Delivery& d) = 0;
+    SimulatedAdNetwork* Network() const { return networkLife.expired() ? nullptr : network; }
+
+    SimulatedAdNetwork* network;
+    std::weak_ptr<char> networkLife;
+    std::uint64_t id = 0;
+    AdFormat format;
+    std::string unit;
+    AdState state = AdState::None;
+    double deadline = 0; // Unscaled time a load completes.
+    bool destroyed = false;
+    bool hidden = false; // Banner only.
+};
+
+class SimulatedAdNetwork::Banner final : public BannerView, public Ad {
+public:
+    Banner(SimulatedAdNetwork& n, std::string_view unit)
+        : Ad(n, AdFormat::Banner, unit)
+    {
+    }
+    void LoadAd(const AdRequest&) override
+    {
+        if (auto* n = Network())
+            n->Load(*this);
+    }
+    void Show() override { SetHidden(false); }
+    void Hide() override { SetHidden(true); }
+    void Destroy() override
+    {
+        if (auto* n = Network())
+            n->DestroyAd(*this);
+    }
+    void Deliver(const Delivery& d) override
+    {
+        using K = Delivery::Kind;
+        switch (d.kind) {
+        case K::Loaded:
+            onAdLoaded.Raise(this);
+            break;
+        case K::FailedToLoad:
+            onAdFailedToLoad.Raise(d.message);
+            break;
+        case K::Opening:
+            onAdOpening.Raise(this);
+            break;
+        case K::Closed:
+            onAdClosed.Raise(this);
+            break;
+        case K::Leaving:
+            onAdLeavingApplication.Raise(this);
+            break;
+        case K::FailedToShow:
+        case K::Earned:
+            break;
+        }
+    }
+
+private:
+    void SetHidden(bool on)
+    {
+        hidden = on;
+        if (auto* n = Network())
+            n->BannerVisibilityChanged();
+    }
+};
+
+class SimulatedAdNetwork::Interstitial final : public InterstitialAd, public Ad {
+public:
+    Interstitial(SimulatedAdNetwork& n, std::string_view unit)
+        : Ad(n, AdFormat::Interstitial, unit)
+    {
+    }
+    void LoadAd(const AdRequest&) override
+    {
+        if (auto* n = Network())
+            n->Load(*this);
+    }
+    bool IsLoaded() const override { return state == AdState::Loaded && !destroyed; }
+    void Show() override
+    {
+        if (auto* n = Network())
+            n->ShowFullScreen(*this);
+    }
+    void Destroy() override
+    {
+        if (auto* n = Network())
+            n->DestroyAd(*this);
+    }
+    void Deliver(const Delivery& d) override
+    {
+        using K = Delivery::Kind;
+        switch (d.kind) {
+        case K::Loaded:
+            onAdLoaded.Raise(this);
+            break;
+        case K::FailedToLoad:
+            onAdFailedToLoad.Raise(d.message);
+            break;
+        case K::Opening:
+            onAdOpening.Raise(this);
+            break;
+        case K::FailedToShow:
+            onAdFailedToShow.Raise(d.message);
+            break;
+        case K::Closed:
+            onAdClosed.Raise(this);
+            break;
+        case K::Leaving:
+            onAdLeavingApplication.Raise(this);
+            break;
+        case K::Earned:
+            break;
+        }
+    }
+};
+
+class SimulatedAdNetwork::Rewarded final : public RewardedAd, public Ad {
+public:
+    Rewarded(SimulatedAdNetwork& n, std::string_view unit)
+        : Ad(n, AdFormat::Rewarded, unit)
+    {
+    }
+    void LoadAd(const AdRequest&) override
+    {
+        if (auto* n = Network())
+            n->Load(*this);
+    }
+    bool IsLoaded() const override { return state == AdState::Loaded; }
+    void Show() override
+    {
+        if (auto* n = Network())
+            n->ShowFullScreen(*this);
+    }
+    void Deliver(const Delivery& d) override
+    {
+        using K = Delivery::Kind;
+        switch (d.kind) {
+        case K::Loaded:
+            onAdLoaded.Raise(this);
+            break;
+        case K::FailedToLoad:
+            onAdFailedToLoad.Raise(d.message);
+            break;
+        case K::Opening:
+            onAdOpening.Raise(this);
+            break;
+        case K::FailedToShow:
+            onAdFailedToShow.Raise(d.message);
+            break;
+        case K::Earned:
+            onUserEarnedReward.Raise(d.reward);
+            break;
+        case K::Closed:
+            onAdClosed.Raise(this);
+            break;
+        case K::Leaving:
+            break;
+        }
+    }
+};
+
+SimulatedAdNetwork::SimulatedAdNetwork() = default;
+
+SimulatedAdNetwork::~SimulatedAdNetwork()
+{
+    // Ad objects still held by the game find the network gone through the life token. The overlay
+    // nodes stay to whoever owns the overlay root.
+    for (Ad* ad : live)
+        ad->network = nullptr;
+}
+
+void SimulatedAdNetwork::Record(std::string call)
+{
+    if (TheJournal().recording)
+        TheJournal().adCalls.push_back(std::move(call));
+}
+
+void SimulatedAdNetwork::Initialise(std::function<void()> onComplete)
+{
+    Record("initialise");
+    if (!onComplete)
+        return;
+    std::weak_ptr<char> life = lifeToken;
+    PostToMainThread([life, onComplete = std::move(onComplete)] {
+        if (!life.expired())
+            onComplete();
+    });
+}
+
+void SimulatedAdNetwork::InitialiseMediation() { Record("initialise mediation"); }
+
+std::unique_ptr<BannerView> SimulatedAdNetwork::CreateBanner(std::string_view unitId, AdSize, AdPosition)
+{
+    // Every banner sits at the bottom in its standard size: the only placement the game asks for.
+    Record("create banner " + std::string(unitId));
+    return std::make_unique<Banner>(*this, unitId);
+}
+
+std::unique_ptr<InterstitialAd> SimulatedAdNetwork::CreateInterstitial(std::string_view unitId)
+{
+    Record("create interstitial " + std::string(unitId));
+    return std::make_unique<Interstitial>(*this, unitId);
+}
+
+std::unique_ptr<RewardedAd> SimulatedAdNetwork::CreateRewarded(std::string_view unitId)
+{
+    Record("create rewarded " + std::string(unitId));
+    return std::make_unique<Rewarded>(*this, unitId);
+}
+
+void SimulatedAdNetwork::Register(Ad& ad)
+{
+    ad.id = nextId++;
+    live.push_back(&ad);
+    newest[Index(ad.format)] = ad.id;
+}
+
+void SimulatedAdNetwork::Unregister(Ad& ad)
+{
+    if (showingId == ad.id)
+        CloseShowing(); // Quietly: the object that would hear the event is gone.
+    std::erase(live, &ad);
+    if (ad.format == AdFormat::Banner)
+        BannerVisibilityChanged();
+}
+
+SimulatedAdNetwork::Ad* SimulatedAdNetwork::FindAd(std::uint64_t id) const
+{
+    for (Ad* ad : live)
+        if (ad->id == id)
+            return ad;
+    return nullptr;
+}
+
+void SimulatedAdNetwork::Post(const Ad& ad, Delivery delivery)
+{
+    std::weak_ptr<char> life = lifeToken;
+    PostToMainThread([this, life, id = ad.id, delivery = std::move(delivery)] {
+        if (life.expired())
+            return;
+        Ad* target = FindAd(id);
+        if (!target || target->destroyed)
+            return;
+        Record("event " + std::string(AdFormatName(target->format)) + " " + delivery.Describe());
+        target->Deliver(delivery);
+    });
+}
+
+double SimulatedAdNetwork::Latency() const
+{
+    double seconds = latencyOverride ? *latencyOverride : 1.0;
+    if (!latencyOverride && Current().settings)
+        seconds = Current().settings->adSimulation.latencySeconds;
+    return std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+}
+
+void SimulatedAdNetwork::Load(Ad& ad)
+{
+    Record("load " + std::string(AdFormatName(ad.format)));
+    if (ad.destroyed) {
+        Log::Warn(std::string("Ads: load of a destroyed ") + AdFormatName(ad.format) + " ignored");
+        return;
+    }
+    if (ad.state == AdState::Showing) {
+        Log::Warn(std::string("Ads: load of the showing ") + AdFormatName(ad.format) + " ignored");
+        return;
+    }
+    ad.state = AdState::Loading;
+    ad.deadline = GameTime::UnscaledTime() + Latency();
+    if (ad.format == AdFormat::Banner)
+        BannerVisibilityChanged();
+    KeepFramesRunning();
+}
+
+bool SimulatedAdNetwork::Fills(AdFormat format)
+{
+    if (fillOverride[Index(format)])
+        return *fillOverride[Index(format)];
+    double rate = Current().settings ? Current().settings->adSimulation.fillRate : 1.0;
+    if (!(rate > 0))
+        return false;
+    if (rate >= 1)
+        return true;
+    return std::uniform_real_distribution<double>(0, 1)(random.Engine()) < rate;
+}
+
+bool SimulatedAdNetwork::ShowFails()
+{
+    if (failNextShow) {
+        failNextShow = false;
+        return true;
+    }
+    double rate = Current().settings ? Current().settings->adSimulation.failShowRate : 0.0;
+    if (!(rate > 0))
+        return false;
+    if (rate >= 1)
+        return true;
+    return std::uniform_real_distribution<double>(0, 1)(random.Engine()) < rate;
+}
+
+void SimulatedAdNetwork::CompleteLoad(Ad& ad)
+{
+    Network* network = Current().network;
+    std::string failure;
+    if (ad.unit.empty())
+        failure = NoUnitMessage;
+    else if (network && network->GetReachability() == Reachability::NotReachable)
+        failure = NoNetworkMessage;
+    else if (!Fills(ad.format))
+        failure = NoFillMessage;
+    if (failure.empty()) {
+        ad.state = AdState::Loaded;
+        Post(ad, { Delivery::Kind::Loaded, {}, {} });
+    } else {
+        ad.state = AdState::Failed;
+        Post(ad, { Delivery::Kind::FailedToLoad, failure, {} });
+    }
+    if (ad.format == AdFormat::Banner)
+        BannerVisibilityChanged();
+}
+
+void SimulatedAdNetwork::ShowFullScreen(Ad& ad)
+{
+    Record("show " + std::string(AdFormatName(ad.format)));
+    if (ad.destroyed)
+        return;
+    std::string failure;
+    if (showingId != 0)
+        failure = BusyMessage;
+    else if (ad.state != AdState::Loaded)
+        failure = NotReadyMessage;
+    else if (ShowFails()) {
+        failure = ShowFailedMessage;
+        ad.state = AdState::Failed; // A load serves one show, whether it worked or not.
+    }
+    if (!failure.empty()) {
+        Post(ad, { Delivery::Kind::FailedToShow, failure, {} });
+        return;
+    }
+    ad.state = AdState::Showing;
+    showingId = ad.id;
+    shownAt = GameTime::UnscaledTime();
+    rewardPaid = false;
+    BuildHouseAd(ad);
+    Post(ad, { Delivery::Kind::Opening, {}, {} });
+    KeepFramesRunning();
+}
+
+void SimulatedAdNetwork::DestroyAd(Ad& ad)
+{
+    Record("destroy " + std::string(AdFormatName(ad.format)));
+    if (showingId == ad.id)
+        CloseShowing();
+    ad.destroyed = true;
+    ad.state = AdState::None;
+    if (ad.format == AdFormat::Banner)
+        BannerVisibilityChanged();
+}
+
+void SimulatedAdNetwork::Start() { Tick(); }
+void SimulatedAdNetwork::Update() { Tick(); }
+
+void SimulatedAdNetwork::Tick()
+{
+    double now = GameTime::UnscaledTime();
+    // Completing a load may post, never call back synchronously, so `live` does not change here.
+    for (Ad* ad : std::vector<Ad*>(live))
+        if (ad->state == AdState::Loading && now + Epsilon >= ad->deadline)
+            CompleteLoad(*ad);
+    if (Ad* showing = FindAd(showingId))
+        UpdateHouseAd(*showing);
+}
+
+bool SimulatedAdNetwork::Busy() const
+{
+    if (showingId != 0)
+        return true;
+    return std::any_of(live.begin(), live.end(), [](const Ad* ad) { return ad->state == AdState::Loading; });
+}
+
+// The desktop loop sleeps until the next routine deadline when nothing moves; a routine that waits for
+// the network to be idle keeps frames (and so Update) coming while a load or a countdown runs.
+void SimulatedAdNetwork::KeepFramesRunning()
+{
+    if (awakeRoutine == 0 || !IsRoutineRunning(awakeRoutine))
+        awakeRoutine = StartRoutine(WaitWhileBusy());
+}
+
+TimedRoutine SimulatedAdNetwork::WaitWhileBusy()
+{
+    co_await WaitUntil([this] { return !Busy(); });
+}
+
+void SimulatedAdNetwork::SetFill(bool on, std::optional<AdFormat> format)
+{
+    if (format)
+        fillOverride[Index(*format)] = on;
+    else
+        for (auto& f : fillOverride)
+            f = on;
+}
+
+void SimulatedAdNetwork::SetLatency(double seconds) { latencyOverride = seconds; }
+
+void SimulatedAdNetwork::FailNextShow() { failNextShow = true; }
+
+bool SimulatedAdNetwork::Finish()
+{
+    Ad* ad = FindAd(showingId);
+    if (!ad || ad->format != AdFormat::Rewarded)
+        return false;
+    PayReward(*ad);
+    UpdateHouseAd(*ad);
+    return true;
+}
+
+bool SimulatedAdNetwork::Close()
+{
+    if (!FindAd(showingId))
+        return false;
+    CloseShowing();
+    return true;
+}
+
+AdState SimulatedAdNetwork::State(AdFormat format) const
+{
+    Ad* ad = FindAd(newest[Index(format)]);
+    return ad ? ad->state : AdState::None;
+}
+
+std::optional<AdFormat> SimulatedAdNetwork::Showing() const
+{
+    Ad* ad = FindAd(showingId);
+    if (!ad)
+        return std::nullopt;
+    return ad->format;
+}
+
+void SimulatedAdNetwork::DumpStates(DumpWriter& out) const
+{
+    out.Field("banner", AdStateName(State(AdFormat::Banner)));
+    out.Field("interstitial", AdStateName(State(AdFormat::Interstitial)));
+    out.Field("rewarded", AdStateName(State(AdFormat::Rewarded)));
+    out.Key("showing");
+    if (auto f = Showing())
+        out.String(AdFormatName(*f));
+    else
+        out.Null();
+}
+
+void SimulatedAdNetwork::PayReward(Ad& ad)
+{
+    if (rewardPaid)
+        return;
+    rewardPaid = true;
+    Post(ad, { Delivery::Kind::Earned, {}, { RewardAmount, RewardType } });
+}
+
+ui::Node* SimulatedAdNetwork::OverlayRoot() const { return overlay::Root(); }
+
+void SimulatedAdNetwork::RemoveNode(ui::Node*& node)
+{
+    if (overlay::Attached(node))
+        node->Destroy();
+    node = nullptr;
+}
+
+void SimulatedAdNetwork::CloseShowing()
+{
+    Ad* ad = FindAd(showingId);
+    showingId = 0;
+    RemoveNode(fullScreen);
+    countdown = closeButton = nullptr;
+    if (!ad)
+        return;
+    ad->state = AdState::None; // Used up: the next show needs a new load.
+    Post(*ad, { Delivery::Kind::Closed, {}, {} });
+}
+
+void SimulatedAdNetwork::BuildHouseAd(Ad& ad)
+{
+    ui::Node* root = OverlayRoot();
+    if (!root)
+        return;
+    RemoveNode(fullScreen);
+
+    auto games = ReadHouseGames();
+    HouseGame game;
+    if (games.empty()) {
+        // The plain house card: the game advertises itself.
+        game.name = "Letterloom";
+        game.link = Current().settings ? Current().settings->storePageLink : std::string();
+    } else
+        game = games[static_cast<std::size_t>(random.Range(0, static_cast<int>(games.size())))];
+    houseLink = game.link;
+
+    auto screen = overlay::Panel("adFullScreen", Backdrop, true);
+    overlay::Stretch(*screen);
+
+    auto picture = overlay::Panel("adPicture", Accent, true, 48);
+    picture->rect.SetFixed({ 0.5f, 0.4f }, { 0, 0 }, { 420, 420 });
+    if (!game.picture.empty()) {
+        picture->image->picture = game.picture;
+        picture->image->color = Ink;
+    }
+    if (ad.format == AdFormat::Interstitial) {
+        // Tapping the advertisement takes the player to the game's store page.
+        picture->button.emplace();
+        std::uint64_t id = ad.id;
+        picture->button->onClick.Subscribe([this, id](ui::Node*) {
+            Ad* target = FindAd(id);
+            if (!target || showingId != id)
+                return;
+            Post(*target, { Delivery::Kind::Leaving, {}, {} });
+            if (System* system = Current().system; system && !houseLink.empty())
+                system->OpenUrl(houseLink);
+        });
+    }
+    screen->AddChild(std::move(picture));
+
+    auto name = overlay::Text("adGameName", game.name, 56, Ink);
+    name->rect.SetFixed({ 0.5f, 0.6f }, { 0, 0 }, { 640, 90 });
+    name->label->style = ui::FontStyle::Bold;
+    screen->AddChild(std::move(name));
+
+    auto tagline
+        = overlay::Text("adTagline", games.empty() ? "Thanks for playing!" : "Play it free today", 36, Ink);
+    tagline->rect.SetFixed({ 0.5f, 0.66f }, { 0, 0 }, { 640, 70 });
+    screen->AddChild(std::move(tagline));
+
+    auto count = overlay::Text("adCountdown", "", 36, Ink);
+    count->rect.SetFixed({ 0, 0 }, { 230, 80 }, { 420, 80 });
+    count->label->align = ui::Align::Left;
+    countdown = screen->AddChild(std::move(count));
+
+    auto close = overlay::CaptionButton("adCloseButton", "Close", { 180, 96 }, Accent);
+    close->rect.SetFixed({ 1, 0 }, { -110, 80 }, { 180, 96 });
+    std::uint64_t id = ad.id;
+    close->button->onClick.Subscribe([this, id](ui::Node*) {
+        if (showingId == id)
+            CloseShowing();
+    });
+    closeButton = screen->AddChild(std::move(close));
+
+    fullScreen = root->AddChild(std::move(screen));
+    UpdateHouseAd(ad);
+}
+
+void SimulatedAdNetwork::UpdateHouseAd(Ad& ad)
+{
+    double elapsed = GameTime::UnscaledTime() - shownAt + Epsilon;
+    std::string text;
+    bool mayClose = true;
+    if (ad.format == AdFormat::Rewarded) {
+        if (!rewardPaid && elapsed >= RewardedSeconds)
+            PayReward(ad);
+        if (rewardPaid)
+            text = "Reward earned";
+        else
+            text = "Reward in " + std::to_string(static_cast<int>(std::ceil(RewardedSeconds - elapsed)))
+                + " s";
+    } else {
+        mayClose = elapsed >= InterstitialCloseSeconds;
+        if (!mayClose)
+            text = "Close in "
+                + std::to_string(static_cast<int>(std::ceil(InterstitialCloseSeconds - elapsed))) + " s";
+    }
+    if (countdown && countdown->label)
+        countdown->label->text = text;
+    if (closeButton && closeButton->button)
+        closeButton->button->interactable = mayClose;
+}
+
+void SimulatedAdNetwork::BannerVisibilityChanged()
+{
+    ui::Node* root = OverlayRoot();
+    bool shown = false;
+    for (Ad* ad : live)
+        if (ad->format == AdFormat::Banner && !ad->destroyed && !ad->hidden && ad->state == AdState::Loaded)
+            shown = true;
+    if (!root || (!shown && !overlay::Attached(banner))) {
+        banner = nullptr;
+        return;
+    }
+    if (!overlay::Attached(banner)) {
+        // A strip along the bottom that lets touches through to the screen under it: the game's layouts
+        // do not keep room for it, and a banner must never hide a control from a tap.
+        auto strip = overlay::Panel("adBanner", ui::Color { 0.12f, 0.14f, 0.2f, 0.92f }, false);
+        strip->rect.anchorMin = { 0, 1 };
+        strip->rect.anchorMax = { 1, 1 };
+        strip->rect.offsetMin = { 0, -100 };
+        strip->rect.offsetMax = { 0, 0 };
+        auto text = overlay::Text("adBannerText", "Advertisement: more word games from the maker", 30, Ink);
+        overlay::Stretch(*text);
+        strip->AddChild(std::move(text));
+        banner = root->AddChild(std::move(strip), 0); // Under every other overlay.
+    }
+    banner->SetActive(shown);
+}
+
+} // namespace platform
