@@ -1,0 +1,29 @@
+// MemoryPreferenceStore.h — a preference store that lives only as long as the process.
+#pragma once
+
+#include "platform/PreferenceStore.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+// The fallback when the store file cannot be opened (nothing set is kept after the game ends), and the
+// store that tests use. Behaves like the file store in every read and write; Save() has nothing to do.
+class MemoryPreferenceStore final : public PreferenceStore {
+public:
+    bool HasKey(std::string_view key) const override;
+    std::optional<int> GetInt(std::string_view key) const override;
+    std::optional<std::string> GetString(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void Save() override { }
+
+private:
+    std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+};
+
+} // namespace platform
