@@ -21,6 +21,13 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void Save() override { }
+    std::vector<std::string> Keys() const override
+    {
+        std::vector<std::string> keys;
+        for (auto& [k, v] : values)
+            keys.push_back(k);
+        return keys;
+    }
 
 private:
     std::map<std::string, std::variant<int, std::string>, std::less<>> values;

@@ -335,6 +335,23 @@ SqlitePreferenceStore::~SqlitePreferenceStore()
     sqlite3_close_v2(db);
 }
 
+std::vector<std::string> SqlitePreferenceStore::Keys() const
+{
+    // Rare (the driver's dump): a one-off statement, sorted by key bytes.
+    std::vector<std::string> keys;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &statement, nullptr) != SQLITE_OK)
+        return keys;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        int size = sqlite3_column_bytes(statement, 0);
+        if (text)
+            keys.emplace_back(text, std::size_t(size));
+    }
+    sqlite3_finalize(statement);
+    return keys;
+}
+
 bool SqlitePreferenceStore::HasKey(std::string_view key) const
 {
     StatementUse use(selectValue);

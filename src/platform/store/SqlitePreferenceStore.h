@@ -67,6 +67,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void Save() override;
+    std::vector<std::string> Keys() const override;
 
 private:
     struct Connection;
