@@ -2,7 +2,11 @@
 #include "app/Game.h"
 
 #include "app/Engine.h"
+#include "content/GlobalData.h"
+#include "content/LevelRecord.h"
+#include "content/WordsJson.h"
 #include "platform/DumpWriter.h"
+#include "platform/Platform.h"
 
 namespace app {
 
@@ -10,8 +14,34 @@ void RegisterGameBehaviours() { }
 
 void LaunchGame(Engine& /*engine*/) { }
 
-void PrepareOpen(const std::string& /*screen*/, std::optional<int> /*level*/) { }
+void PrepareOpen(const std::string& /*screen*/, std::optional<int> level)
+{
+    // As the main menu's first frame prepares the statics for the screens it opens; no key is written.
+    GlobalData::levels = WordsJson::GetWords();
+    if (auto* prefs = platform::Current().prefs)
+        GlobalData::nextLevel = progress::ReadNextLevel(*prefs);
+    else
+        GlobalData::nextLevel = 1;
+    GlobalData::level = level.value_or(GlobalData::nextLevel);
+}
 
-void DumpGame(platform::DumpWriter& /*out*/) { }
+void DumpGame(platform::DumpWriter& out)
+{
+    out.Key("global");
+    out.BeginObject();
+    out.Field("level", GlobalData::level);
+    out.Field("nextLevel", GlobalData::nextLevel);
+    out.Field("levels", GlobalData::levels.size());
+    out.EndObject();
+    out.Key("catalogue");
+    out.BeginObject();
+    out.Key("showedId");
+    out.BeginArray();
+    for (int id : WordsJson::showedId)
+        out.Int(id);
+    out.EndArray();
+    out.Field("previousId", WordsJson::previousId);
+    out.EndObject();
+}
 
 } // namespace app

@@ -1,7 +1,8 @@
 // ScenarioRunner.cpp — runs one driver scenario (.llt) against the headless game and checks its expectations.
 //
 // A scenario is driver commands, one per line, plus lines the runner handles itself:
-//   #! --offline --no-android      extra command-line flags (first lines only)
+//   #! --offline --no-android      extra command-line flags (first lines only; @fixtures is the
+//                                  fixtures folder: #! --resources @fixtures/lists/tea)
 //   expect PATH OP VALUE           check the state: OP is ==, !=, >=, <=, contains, !contains, length
 //   expect error TEXT              the previous command answered an error containing TEXT
 //   expect ok                      the previous command answered no error
@@ -309,16 +310,21 @@ int main(int argc, char** argv)
     }
     std::string dataDir = dirTemplate;
     std::vector<std::string> args = { "--headless", "--data-dir", dataDir, "--seed", "1" };
-    if (!resources.empty()) {
-        args.push_back("--resources");
-        args.push_back(resources);
-    }
+    // A scenario's own flags come first, so its --resources are looked up before the shared fixtures.
+    // "@fixtures" in them stands for the fixtures folder.
     for (auto& line : lines) {
         if (line.rfind("#!", 0) != 0)
             break;
         std::istringstream extra(line.substr(2));
-        for (std::string a; extra >> a;)
+        for (std::string a; extra >> a;) {
+            if (a.rfind("@fixtures", 0) == 0)
+                a = resources + a.substr(9);
             args.push_back(a);
+        }
+    }
+    if (!resources.empty()) {
+        args.push_back("--resources");
+        args.push_back(resources);
     }
 
     Game game;
