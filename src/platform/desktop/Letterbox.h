@@ -1,0 +1,35 @@
+// Letterbox.h — fitting the 720 x 1280 reference screen into an output of any size, and back.
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+// Uniform scale, centred; the bars left over are not part of the game.
+struct Letterbox {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;
+
+    static Letterbox Fit(
+        float outputWidth, float outputHeight, float referenceWidth = 720, float referenceHeight = 1280)
+    {
+        Letterbox box;
+        box.scale = std::max(0.0001f, std::min(outputWidth / referenceWidth, outputHeight / referenceHeight));
+        box.offsetX = (outputWidth - referenceWidth * box.scale) / 2;
+        box.offsetY = (outputHeight - referenceHeight * box.scale) / 2;
+        return box;
+    }
+
+    ui::Vec2 ToOutput(ui::Vec2 reference) const
+    {
+        return { offsetX + reference.x * scale, offsetY + reference.y * scale };
+    }
+    ui::Vec2 ToReference(ui::Vec2 output) const
+    {
+        return { (output.x - offsetX) / scale, (output.y - offsetY) / scale };
+    }
+};
+
+} // namespace desktop

@@ -1,0 +1,239 @@
+// PictureCache.cpp — finding, decoding and scaling pictures with SDL_image.
+#include "platform/desktop/PictureCache.h"
+
+#include "platform/Log.h"
+
+#include <SDL2/SDL_image.h>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace desktop {
+
+namespace {
+    bool HasExtension(std::string_view name)
+    {
+        auto slash = name.rfind('/');
+        auto dot = name.rfind('.');
+        return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    }
+
+    bool EndsWithSvg(std::string_view path)
+    {
+        if (path.size() < 4)
+            return false;
+        std::string tail(path.substr(path.size() - 4));
+        std::transform(
+            tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return tail == ".svg";
+    }
+
+    // The leading number of an attribute's value in the tag ("24" of width="24px"), or 0.
+    double Attribute(std::string_view tag, std::string_view name)
+    {
+        for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+            std::size_t eq = at + name.size();
+            while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq])))
+                ++eq;
+            if (!wordStart || eq >= tag.size() || tag[eq] != '=')
+                continue;
+            std::size_t quote = tag.find_first_of("\"'", eq);
+            if (quote == std::string_view::npos)
+                return 0;
+            std::string value(tag.substr(quote + 1, 64));
+            return std::atof(value.c_str());
+        }
+        return 0;
+    }
+
+    // Whether the SVG rasteriser will find a size: the root element gives one (width and height, or a
+    // viewBox), or there is something drawn to measure. The library leaks a document without a size,
+    // so such a file is refused before it gets there.
+    bool HasSvgSize(std::string_view text)
+    {
+        std::size_t open = text.find("<svg");
+        if (open == std::string_view::npos)
+            return false;
+        std::size_t close = text.find('>', open);
+        if (close == std::string_view::npos)
+            return false;
+        std::string_view tag = text.substr(open, close - open);
+        if (Attribute(tag, "width") > 0 && Attribute(tag, "height") > 0)
+            return true;
+        if (std::size_t vb = tag.find("viewBox"); vb != std::string_view::npos) {
+            std::size_t quote = tag.find_first_of("\"'", vb);
+            if (quote != std::string_view::npos) {
+                double x = 0, y = 0, w = 0, h = 0;
+                std::string value(tag.substr(quote + 1, 128));
+                for (char& c : value)
+                    if (c == ',')
+                        c = ' ';
+                if (std::sscanf(value.c_str(), "%lf %lf %lf %lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0)
+                    return true;
+            }
+        }
+        for (const char* shape :
+            { "<path", "<rect", "<circle", "<ellipse", "<line", "<polyline", "<polygon" })
+            if (text.find(shape, close) != std::string_view::npos)
+                return true;
+        return false;
+    }
+
+    SurfacePtr ToArgb(SurfacePtr s)
+    {
+        if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888)
+            return s;
+        return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+
+    // Bilinear scaling; halving first while far too big, so downscaled pictures do not shimmer.
+    SurfacePtr Scale(SDL_Surface* src, int w, int h)
+    {
+        SurfacePtr current;
+        SDL_Surface* from = src;
+        while (from->w >= 2 * w && from->h >= 2 * h && from->w >= 2 && from->h >= 2) {
+            SurfacePtr half(
+                SDL_CreateRGBSurfaceWithFormat(0, from->w / 2, from->h / 2, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (!half || SDL_SoftStretchLinear(from, nullptr, half.get(), nullptr) != 0)
+                break;
+            current = std::move(half);
+            from = current.get();
+        }
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!out)
+            return nullptr;
+        if (from->w == w && from->h == h)
+            SDL_BlitSurface(from, nullptr, out.get(), nullptr);
+        else if (SDL_SoftStretchLinear(from, nullptr, out.get(), nullptr) != 0)
+            return nullptr;
+        return out;
+    }
+}
+
+PictureCache::PictureCache(SDL_Renderer* r, const AssetLocator& a)
+    : renderer(r)
+    , assets(a)
+    , cache(256, 32u << 20)
+{
+}
+
+PictureCache::~PictureCache() = default;
+
+void PictureCache::Broken(const std::string& name, const std::string& why)
+{
+    if (reported.insert(name).second)
+        platform::Log::Warn("Picture '" + name + "' " + why + "; it is not drawn");
+}
+
+PictureCache::Source& PictureCache::Find(const std::string& name)
+{
+    if (auto it = sources.find(name); it != sources.end())
+        return it->second;
+    Source& source = sources[name];
+    std::vector<std::string> candidates;
+    if (HasExtension(name))
+        candidates = { name };
+    else
+        candidates = { "icons/" + name + ".svg", "icons/" + name + ".png" };
+    std::optional<std::string> bytes;
+    for (const auto& path : candidates) {
+        bytes = assets.Read(path);
+        if (bytes) {
+            source.path = path;
+            break;
+        }
+    }
+    if (!bytes) {
+        std::string looked = candidates[0];
+        for (std::size_t i = 1; i < candidates.size(); ++i)
+            looked += ", " + candidates[i];
+        Broken(name, "not found (looked for " + looked + ")");
+        return source;
+    }
+    source.svg = EndsWithSvg(source.path);
+    if (source.svg) {
+        if (!HasSvgSize(*bytes)) {
+            Broken(name, "(" + source.path + ") does not parse as SVG: no <svg> element with a size");
+            return source;
+        }
+        // The natural proportions, from a small rasterising: the aspect is kept when only a width is given.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        SurfacePtr probe(IMG_LoadSizedSVG_RW(rw, 128, 0));
+        SDL_RWclose(rw);
+        if (!probe || probe->w <= 0 || probe->h <= 0) {
+            Broken(name, "(" + source.path + ") does not parse as SVG: " + IMG_GetError());
+            return source;
+        }
+        source.w = probe->w;
+        source.h = probe->h;
+        source.bytes = std::move(*bytes);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        source.pixels = ToArgb(SurfacePtr(IMG_Load_RW(rw, 1)));
+        if (!source.pixels || source.pixels->w <= 0 || source.pixels->h <= 0) {
+            Broken(name, "(" + source.path + ") cannot be decoded: " + IMG_GetError());
+            source.pixels.reset();
+            return source;
+        }
+        source.w = source.pixels->w;
+        source.h = source.pixels->h;
+    }
+    source.ok = true;
+    return source;
+}
+
+SurfacePtr PictureCache::Rasterise(Source& source, int w, int h)
+{
+    if (!source.svg)
+        return Scale(source.pixels.get(), w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), int(source.bytes.size()));
+    SurfacePtr raster = ToArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, w, h)));
+    SDL_RWclose(rw);
+    if (!raster)
+        return nullptr;
+    if (raster->w == w && raster->h == h)
+        return raster;
+    return Scale(raster.get(), w, h); // Stretched, or a pixel of rounding.
+}
+
+const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, int h, bool preserveAspect)
+{
+    if (name.empty() || w <= 0 || h <= 0)
+        return nullptr;
+    w = std::min(w, 8192);
+    h = std::min(h, 8192);
+    std::string key
+        = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h) + (preserveAspect ? 'p' : 's');
+    if (Picture* hit = cache.Find(key))
+        return hit->texture ? hit : nullptr;
+    Source& source = Find(name);
+    if (!source.ok)
+        return nullptr;
+    int fw = w, fh = h;
+    if (preserveAspect) {
+        double scale = std::min(double(w) / source.w, double(h) / source.h);
+        fw = std::max(1, int(std::lround(source.w * scale)));
+        fh = std::max(1, int(std::lround(source.h * scale)));
+    }
+    Picture picture;
+    if (SurfacePtr pixels = Rasterise(source, fw, fh)) {
+        picture.texture.reset(SDL_CreateTextureFromSurface(renderer, pixels.get()));
+        if (picture.texture) {
+            SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
+            picture.w = fw;
+            picture.h = fh;
+        }
+    }
+    if (!picture.texture)
+        Broken(name,
+            "(" + source.path + ") cannot be drawn at " + std::to_string(fw) + "x" + std::to_string(fh) + ": "
+                + SDL_GetError());
+    Picture& stored = cache.Insert(std::move(key), std::move(picture), std::size_t(fw) * std::size_t(fh) * 4);
+    return stored.texture ? &stored : nullptr;
+}
+
+} // namespace desktop

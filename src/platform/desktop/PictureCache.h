@@ -1,0 +1,56 @@
+// PictureCache.h — packaged pictures (SVG, PNG) rasterised once per drawn size into textures.
+#pragma once
+
+#include "platform/desktop/AssetLocator.h"
+#include "platform/desktop/LruCache.h"
+#include "platform/desktop/SdlHandles.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace desktop {
+
+// A picture name without an extension is looked up as icons/<name>.svg, then icons/<name>.png; a name
+// with an extension is a resource path as it stands. A picture that is missing or does not decode is
+// logged once by name and never drawn; the game goes on.
+class PictureCache {
+public:
+    struct Picture {
+        TexturePtr texture;
+        int w = 0, h = 0;
+    };
+
+    PictureCache(SDL_Renderer* renderer, const AssetLocator& assets);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The picture at `w` x `h` pixels, or fitted inside them keeping its proportions. Null when it cannot
+    // be drawn. The pointer is valid until the next call.
+    const Picture* Get(const std::string& name, int w, int h, bool preserveAspect);
+
+    std::size_t CachedCount() const { return cache.Size(); }
+
+private:
+    struct Source {
+        bool ok = false;
+        bool svg = false;
+        std::string path; // Resource path, for log lines.
+        std::string bytes; // SVG text, rasterised again for each size.
+        SurfacePtr pixels; // Decoded PNG, scaled for each size.
+        int w = 0, h = 0; // Natural size (an SVG's proportions).
+    };
+
+    Source& Find(const std::string& name);
+    SurfacePtr Rasterise(Source& source, int w, int h);
+    void Broken(const std::string& name, const std::string& why);
+
+    SDL_Renderer* renderer;
+    const AssetLocator& assets;
+    std::unordered_map<std::string, Source> sources;
+    std::set<std::string> reported;
+    LruCache<Picture> cache;
+};
+
+} // namespace desktop

@@ -1,0 +1,317 @@
+// SdlRenderer.cpp — the node walk: letterbox, clipping, images, shapes, pictures, labels and controls.
+#include "platform/desktop/SdlRenderer.h"
+
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+namespace {
+    constexpr ui::Color BarColour { 0.125f, 0.125f, 0.14f, 1 };
+    constexpr ui::Color StageColour { 0, 0, 0, 1 };
+    constexpr ui::Color Opaque { 1, 1, 1, 1 };
+    constexpr ui::Color MarkColour { 0.25f, 0.25f, 0.3f, 1 };
+    constexpr ui::Color TrackColour { 0.8f, 0.82f, 0.86f, 1 };
+    constexpr ui::Color FillColour { 0.22f, 0.52f, 0.9f, 1 };
+    constexpr ui::Color KnobEdgeColour { 0.55f, 0.57f, 0.62f, 1 };
+    constexpr ui::Color KnobColour { 1, 1, 1, 1 };
+    constexpr ui::Color SliderDisabledTint { 0.6f, 0.6f, 0.6f, 0.6f };
+
+    Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+    ui::Color Times(ui::Color a, ui::Color b) { return { a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a }; }
+
+    LineAlign Horizontal(ui::Align a)
+    {
+        switch (a) {
+        case ui::Align::TopLeft:
+        case ui::Align::Left:
+        case ui::Align::BottomLeft:
+            return LineAlign::Left;
+        case ui::Align::TopRight:
+        case ui::Align::Right:
+        case ui::Align::BottomRight:
+            return LineAlign::Right;
+        default:
+            return LineAlign::Centre;
+        }
+    }
+
+    int VerticalPart(ui::Align a) // 0 top, 1 middle, 2 bottom
+    {
+        switch (a) {
+        case ui::Align::TopLeft:
+        case ui::Align::Top:
+        case ui::Align::TopRight:
+            return 0;
+        case ui::Align::BottomLeft:
+        case ui::Align::Bottom:
+        case ui::Align::BottomRight:
+            return 2;
+        default:
+            return 1;
+        }
+    }
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, AssetLocator a)
+    : renderer(r)
+    , assets(std::move(a))
+    , shapes(r)
+    , pictures(r, assets)
+    , texts(r, assets)
+{
+}
+
+Letterbox SdlRenderer::OutputLetterbox() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return Letterbox::Fit(float(w), float(h));
+}
+
+SdlRenderer::PixelRect SdlRenderer::ToPixels(const ui::Rect& r) const
+{
+    ui::Vec2 a = box.ToOutput({ r.x, r.y });
+    ui::Vec2 b = box.ToOutput({ r.x + r.w, r.y + r.h });
+    // Rounding the edges (not the size) keeps neighbours seamless.
+    return { int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x)), int(std::lround(b.y)) };
+}
+
+int SdlRenderer::ToPixelsLength(float reference, const ui::Node& node) const
+{
+    return int(std::lround(reference * node.worldScale * box.scale));
+}
+
+void SdlRenderer::Draw(ui::Node* screen, ui::Node* overlay)
+{
+    box = OutputLetterbox();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Byte(BarColour.r), Byte(BarColour.g), Byte(BarColour.b), 255);
+    SDL_RenderClear(renderer);
+    clip = ToPixels({ 0, 0, 720, 1280 });
+    FillRect(clip.x0, clip.y0, clip.W(), clip.H(), StageColour);
+    SDL_Rect stage { clip.x0, clip.y0, clip.W(), clip.H() };
+    SDL_RenderSetClipRect(renderer, &stage);
+    hiddenGraphics.clear();
+    if (screen)
+        DrawNode(*screen);
+    if (overlay)
+        DrawNode(*overlay);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlRenderer::DrawNode(ui::Node& node)
+{
+    if (!node.ActiveSelf())
+        return;
+    if (!hiddenGraphics.empty()
+        && std::find(hiddenGraphics.begin(), hiddenGraphics.end(), &node) != hiddenGraphics.end())
+        return;
+    PixelRect at = ToPixels(node.worldRect);
+    bool visible = !at.Empty() && at.x1 > clip.x0 && at.x0 < clip.x1 && at.y1 > clip.y0 && at.y0 < clip.y1;
+    if (visible) {
+        ui::Color tint = Opaque;
+        if (node.button && (!node.button->interactable || !ui::GroupsInteractable(node)))
+            tint = node.button->disabledTint;
+        if (node.image)
+            DrawImage(node, at, tint);
+        else if (node.toggle && node.toggle->graphic.empty())
+            DrawToggleMark(node, at);
+        if (node.slider)
+            DrawSlider(node, at);
+        if (node.label)
+            DrawLabel(node, at, tint);
+    }
+    if (node.ChildCount() == 0)
+        return;
+
+    std::size_t hiddenBefore = hiddenGraphics.size();
+    if (node.toggle && !node.toggle->isOn && !node.toggle->graphic.empty())
+        if (ui::Node* mark = node.Find(node.toggle->graphic))
+            hiddenGraphics.push_back(mark);
+    PixelRect outerClip = clip;
+    bool clips = node.clipsChildren();
+    if (clips) {
+        clip = { std::max(clip.x0, at.x0), std::max(clip.y0, at.y0), std::min(clip.x1, at.x1),
+            std::min(clip.y1, at.y1) };
+        SDL_Rect r { clip.x0, clip.y0, std::max(0, clip.W()), std::max(0, clip.H()) };
+        if (!clip.Empty())
+            SDL_RenderSetClipRect(renderer, &r);
+    }
+    if (!clips || !clip.Empty())
+        for (auto& child : node.Children())
+            DrawNode(*child);
+    if (clips) {
+        clip = outerClip;
+        SDL_Rect r { clip.x0, clip.y0, clip.W(), clip.H() };
+        SDL_RenderSetClipRect(renderer, &r);
+    }
+    hiddenGraphics.resize(hiddenBefore);
+}
+
+void SdlRenderer::DrawImage(ui::Node& node, const PixelRect& at, ui::Color tint)
+{
+    const ui::Image& image = *node.image;
+    ui::Color color = Times(image.color, tint);
+    // A toggle without a mark child shows its state by its own look: filled when on, hollow when off.
+    bool hollow = node.toggle && node.toggle->graphic.empty() && !node.toggle->isOn;
+    if (!image.picture.empty()) {
+        if (hollow)
+            color.a *= 0.35f;
+        if (color.a <= 0)
+            return;
+        const auto* picture = pictures.Get(image.picture, at.W(), at.H(), image.preserveAspect);
+        if (!picture)
+            return;
+        Copy(picture->texture.get(), at.x0 + (at.W() - picture->w) / 2, at.y0 + (at.H() - picture->h) / 2,
+            picture->w, picture->h, color);
+        return;
+    }
+    if (color.a <= 0)
+        return;
+    int stroke = hollow ? std::max(1, ToPixelsLength(4, node)) : 0;
+    FillShape(at, image.cornerRadius > 0 ? std::max(1, ToPixelsLength(image.cornerRadius, node)) : 0,
+        image.ellipse, stroke, color);
+}
+
+void SdlRenderer::DrawToggleMark(ui::Node& node, const PixelRect& at)
+{
+    int d = std::min(at.W(), at.H()) / 2;
+    if (d <= 0)
+        return;
+    PixelRect mark { at.x0 + (at.W() - d) / 2, at.y0 + (at.H() - d) / 2, 0, 0 };
+    mark.x1 = mark.x0 + d;
+    mark.y1 = mark.y0 + d;
+    FillShape(mark, 0, true, node.toggle->isOn ? 0 : std::max(1, d / 8), MarkColour);
+}
+
+void SdlRenderer::DrawSlider(ui::Node& node, const PixelRect& at)
+{
+    const ui::Slider& slider = *node.slider;
+    ui::Color tint = slider.interactable ? Opaque : SliderDisabledTint;
+    float range = slider.maxValue - slider.minValue;
+    float fraction = range > 0 ? std::clamp((slider.value - slider.minValue) / range, 0.0f, 1.0f) : 0;
+    int knob = std::min(at.W(), at.H());
+    int trackHeight = std::max(2, int(std::lround(at.H() * 0.3)));
+    int trackY = at.y0 + (at.H() - trackHeight) / 2;
+    int left = at.x0 + knob / 2, right = at.x1 - knob / 2;
+    int knobCentre = left + int(std::lround(fraction * float(right - left)));
+    FillShape(
+        { left, trackY, right, trackY + trackHeight }, trackHeight / 2, false, 0, Times(TrackColour, tint));
+    if (knobCentre > left)
+        FillShape({ left, trackY, knobCentre, trackY + trackHeight }, trackHeight / 2, false, 0,
+            Times(FillColour, tint));
+    if (knob <= 0)
+        return;
+    PixelRect k { knobCentre - knob / 2, at.y0 + (at.H() - knob) / 2, 0, 0 };
+    k.x1 = k.x0 + knob;
+    k.y1 = k.y0 + knob;
+    FillShape(k, 0, true, 0, Times(KnobEdgeColour, tint));
+    int edge = std::max(1, knob / 16);
+    FillShape({ k.x0 + edge, k.y0 + edge, k.x1 - edge, k.y1 - edge }, 0, true, 0, Times(KnobColour, tint));
+}
+
+void SdlRenderer::DrawLabel(ui::Node& node, const PixelRect& at, ui::Color tint)
+{
+    const ui::Label& label = *node.label;
+    ui::Color color = Times(label.color, tint);
+    if (label.text.empty() || color.a <= 0)
+        return;
+    int size = ToPixelsLength(label.size, node);
+    if (size <= 0 || (label.wrap && at.W() <= 0))
+        return;
+    const auto* text = texts.Get(label.text, size, label.style == ui::FontStyle::Bold,
+        label.wrap ? at.W() : 0, Horizontal(label.align));
+    if (!text)
+        return;
+    int x = at.x0, y = at.y0;
+    switch (Horizontal(label.align)) {
+    case LineAlign::Left:
+        break;
+    case LineAlign::Centre:
+        x += (at.W() - text->w) / 2;
+        break;
+    case LineAlign::Right:
+        x = at.x1 - text->w;
+        break;
+    }
+    int vertical = VerticalPart(label.align);
+    if (vertical == 1)
+        y += (at.H() - text->h) / 2;
+    else if (vertical == 2)
+        y = at.y1 - text->h;
+    Copy(text->texture.get(), x, y, text->w, text->h, color);
+}
+
+void SdlRenderer::FillShape(const PixelRect& at, int radius, bool ellipse, int stroke, ui::Color color)
+{
+    int w = at.W(), h = at.H();
+    if (w <= 0 || h <= 0)
+        return;
+    if (ellipse) {
+        if (SDL_Texture* t = shapes.Ellipse(w, h, stroke))
+            Copy(t, at.x0, at.y0, w, h, color);
+        return;
+    }
+    int r = std::min({ radius, w / 2, h / 2 });
+    if (r <= 0) {
+        if (stroke <= 0) {
+            FillRect(at.x0, at.y0, w, h, color);
+            return;
+        }
+        int s = std::min({ stroke, w / 2, h / 2 });
+        FillRect(at.x0, at.y0, w, s, color);
+        FillRect(at.x0, at.y1 - s, w, s, color);
+        FillRect(at.x0, at.y0 + s, s, h - 2 * s, color);
+        FillRect(at.x1 - s, at.y0 + s, s, h - 2 * s, color);
+        return;
+    }
+    // Four corner pieces from one cached quarter disc, and the straight parts as rectangles; nothing
+    // overlaps, so translucent colours stay even.
+    int s = stroke > 0 ? std::min(stroke, r) : 0;
+    if (SDL_Texture* corner = shapes.Corner(r, s)) {
+        Copy(corner, at.x0, at.y0, r, r, color);
+        Copy(corner, at.x1 - r, at.y0, r, r, color, SDL_FLIP_HORIZONTAL);
+        Copy(corner, at.x0, at.y1 - r, r, r, color, SDL_FLIP_VERTICAL);
+        Copy(corner, at.x1 - r, at.y1 - r, r, r, color, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+    }
+    if (s == 0) {
+        FillRect(at.x0 + r, at.y0, w - 2 * r, r, color);
+        FillRect(at.x0, at.y0 + r, w, h - 2 * r, color);
+        FillRect(at.x0 + r, at.y1 - r, w - 2 * r, r, color);
+        return;
+    }
+    FillRect(at.x0 + r, at.y0, w - 2 * r, s, color);
+    FillRect(at.x0 + r, at.y1 - s, w - 2 * r, s, color);
+    FillRect(at.x0, at.y0 + r, s, h - 2 * r, color);
+    FillRect(at.x1 - s, at.y0 + r, s, h - 2 * r, color);
+}
+
+void SdlRenderer::FillRect(int x, int y, int w, int h, ui::Color color)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    SDL_SetRenderDrawBlendMode(renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_Rect r { x, y, w, h };
+    SDL_RenderFillRect(renderer, &r);
+}
+
+void SdlRenderer::Copy(SDL_Texture* texture, int x, int y, int w, int h, ui::Color color, int flip)
+{
+    if (!texture || w <= 0 || h <= 0)
+        return;
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_Rect dst { x, y, w, h };
+    if (flip == 0)
+        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+} // namespace desktop

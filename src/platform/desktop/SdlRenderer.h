@@ -1,0 +1,71 @@
+// SdlRenderer.h — draws laid-out node trees (a screen and the overlays above it) with SDL.
+#pragma once
+
+#include "platform/desktop/AssetLocator.h"
+#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/PictureCache.h"
+#include "platform/desktop/ShapeCache.h"
+#include "platform/desktop/TextCache.h"
+
+#include <vector>
+
+namespace ui {
+class Node;
+}
+
+namespace desktop {
+
+// One per SDL_Renderer: the caches hold that renderer's textures, so the renderer must outlive this.
+// The reference screen is scaled uniformly to the whole output and centred, with dark bars around it.
+// Nodes are drawn in tree order, depth first; scroll and paged views clip their children.
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer, AssetLocator assets = AssetLocator());
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the output and draws both trees (the screen may be null). The trees must be laid out
+    // (ui::LayoutTree) for the reference size. Presenting is the caller's.
+    void Draw(ui::Node* screen, ui::Node* overlay);
+
+    // Where the reference screen sits on the current output.
+    Letterbox OutputLetterbox() const;
+
+    struct CacheSizes {
+        std::size_t texts, pictures, shapes;
+    };
+    CacheSizes Cached() const
+    {
+        return { texts.CachedCount(), pictures.CachedCount(), shapes.CachedCount() };
+    }
+
+private:
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int W() const { return x1 - x0; }
+        int H() const { return y1 - y0; }
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    PixelRect ToPixels(const ui::Rect& r) const;
+    void DrawNode(ui::Node& node);
+    void DrawImage(ui::Node& node, const PixelRect& at, ui::Color tint);
+    void DrawToggleMark(ui::Node& node, const PixelRect& at);
+    void DrawSlider(ui::Node& node, const PixelRect& at);
+    void DrawLabel(ui::Node& node, const PixelRect& at, ui::Color tint);
+    void FillShape(const PixelRect& at, int radius, bool ellipse, int stroke, ui::Color color);
+    void FillRect(int x, int y, int w, int h, ui::Color color);
+    void Copy(SDL_Texture* texture, int x, int y, int w, int h, ui::Color color, int flip = 0);
+    int ToPixelsLength(float reference, const ui::Node& node) const;
+
+    SDL_Renderer* renderer;
+    AssetLocator assets;
+    ShapeCache shapes;
+    PictureCache pictures;
+    TextCache texts;
+    Letterbox box;
+    PixelRect clip; // What may be drawn on now: the stage, narrowed by clipping views.
+    std::vector<const ui::Node*> hiddenGraphics; // Marks of toggles that are off, while inside them.
+};
+
+} // namespace desktop

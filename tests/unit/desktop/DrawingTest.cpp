@@ -1,0 +1,228 @@
+// DrawingTest.cpp — the SDL renderer on a hand-built screen: headless screenshots, clipping, shapes,
+// pictures, toggles, disabled buttons, the letterbox, and missing resources.
+#include "FixtureScreen.h"
+#include "platform/Log.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlRenderer.h"
+
+#include <SDL2/SDL_image.h>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace desktop;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool Near(Rgb a, ui::Color c, int tolerance = 3)
+{
+    auto byte = [](float v) { return int(std::lround(v * 255)); };
+    return std::abs(a.r - byte(c.r)) <= tolerance && std::abs(a.g - byte(c.g)) <= tolerance
+        && std::abs(a.b - byte(c.b)) <= tolerance;
+}
+
+// A decoded screenshot, read back as the PNG on disk.
+class Picture {
+public:
+    explicit Picture(const std::string& path)
+        : surface(IMG_Load(path.c_str()))
+    {
+        if (surface)
+            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    bool Loaded() const { return surface != nullptr; }
+    int W() const { return surface->w; }
+    int H() const { return surface->h; }
+    Rgb At(int x, int y) const
+    {
+        auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+        return { int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) };
+    }
+    int Count(ui::Rect r, ui::Color c, int tolerance = 12) const
+    {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.h); ++y)
+            for (int x = int(r.x); x < int(r.x + r.w); ++x)
+                n += Near(At(x, y), c, tolerance);
+        return n;
+    }
+    std::size_t Colours() const
+    {
+        std::set<std::uint32_t> seen;
+        for (int y = 0; y < H(); y += 2)
+            for (int x = 0; x < W(); x += 2) {
+                Rgb p = At(x, y);
+                seen.insert(std::uint32_t(p.r << 16 | p.g << 8 | p.b));
+            }
+        return seen.size();
+    }
+
+private:
+    SurfacePtr surface;
+};
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseHeadlessDrivers();
+        sink = platform::Log::AddSink([this](std::string_view line) { log.emplace_back(line); });
+        screen = fixture::BuildFixtureScreen();
+        ui::LayoutTree(*screen, { 0, 0, 720, 1280 });
+    }
+    void TearDown() override { platform::Log::RemoveSink(sink); }
+
+    std::string Shot(const std::string& name, int w = 720, int h = 1280, const AssetLocator& a = Assets())
+    {
+        std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+        EXPECT_TRUE(SaveTreeScreenshot(screen.get(), nullptr, path, w, h, a));
+        return path;
+    }
+    static AssetLocator Assets() { return AssetLocator({ LETTERLOOM_FIXTURES_DIR, LETTERLOOM_ASSETS_DIR }); }
+    int LogLines(std::string_view part) const
+    {
+        int n = 0;
+        for (const auto& line : log)
+            n += line.find(part) != std::string::npos;
+        return n;
+    }
+
+    int sink = 0;
+    std::vector<std::string> log;
+    std::unique_ptr<ui::Node> screen;
+};
+
+TEST_F(Drawing, ScreenshotIsThePngOfTheWholeScreen)
+{
+    Picture shot(Shot("fixture.png"));
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_EQ(shot.W(), 720);
+    EXPECT_EQ(shot.H(), 1280);
+    EXPECT_GT(shot.Colours(), 200u); // Anti-aliased text and shapes, not a flat fill.
+    EXPECT_TRUE(Near(shot.At(5, 5), fixture::Background));
+    // Gold star, tinted from a white SVG; the PNG swatch keeps its own colours.
+    EXPECT_GT(shot.Count({ 60, 700, 120, 120 }, ui::Color::FromBytes(240, 180, 20)), 2000);
+    EXPECT_GT(shot.Count({ 200, 700, 120, 120 }, ui::Color::FromBytes(255, 153, 0), 40), 200);
+    // Text was drawn: the title is dark blue pixels on the background.
+    EXPECT_GT(shot.Count({ 0, 30, 720, 90 }, fixture::Blue, 20), 1500);
+}
+
+TEST_F(Drawing, RoundedCornersAndDisabledTint)
+{
+    Picture shot(Shot("shapes.png"));
+    ASSERT_TRUE(shot.Loaded());
+    using fixture::at::Panel;
+    EXPECT_TRUE(Near(shot.At(int(Panel.x) + 10, int(Panel.y) + 55), fixture::Blue));
+    EXPECT_TRUE(Near(shot.At(int(Panel.x) + 1, int(Panel.y) + 1), fixture::Background)); // Rounded off.
+    EXPECT_TRUE(Near(shot.At(int(Panel.x + Panel.w) - 2, int(Panel.y + Panel.h) - 2), fixture::Background));
+    // A soft edge: some pixels of the corner are neither the panel nor the background.
+    int between = 0;
+    for (int i = 0; i < 28; ++i) {
+        Rgb p = shot.At(int(Panel.x) + i, int(Panel.y) + i);
+        between += !Near(p, fixture::Blue, 8) && !Near(p, fixture::Background, 8);
+    }
+    EXPECT_GT(between, 0);
+    // The disabled button: green times the tint (0.6 each, alpha 0.6) over the background.
+    using fixture::at::Disabled;
+    ui::Color g = fixture::Green, bg = fixture::Background;
+    ui::Color expected { bg.r * 0.4f + g.r * 0.36f, bg.g * 0.4f + g.g * 0.36f, bg.b * 0.4f + g.b * 0.36f, 1 };
+    EXPECT_TRUE(Near(shot.At(int(Disabled.x) + 10, int(Disabled.y) + 55), expected, 4));
+}
+
+TEST_F(Drawing, TogglesShowTheirMarkOnlyWhileOn)
+{
+    Picture shot(Shot("toggles.png"));
+    ASSERT_TRUE(shot.Loaded());
+    const ui::Color white { 1, 1, 1, 1 };
+    EXPECT_GT(shot.Count(fixture::at::ToggleOn, white, 10), 150);
+    EXPECT_EQ(shot.Count(fixture::at::ToggleOff, white, 10), 0);
+    // Without a mark child: filled when on, a ring when off.
+    EXPECT_TRUE(Near(shot.At(625, 625), fixture::Blue));
+    EXPECT_TRUE(Near(shot.At(685, 625), fixture::Background));
+    EXPECT_TRUE(Near(shot.At(662, 625), fixture::Blue, 40));
+}
+
+TEST_F(Drawing, ScrollViewClipsItsRows)
+{
+    Picture shot(Shot("scroll.png"));
+    ASSERT_TRUE(shot.Loaded());
+    // Row 3 is in view; row 1 scrolled above the view and row 6 below it would show here unclipped.
+    EXPECT_TRUE(Near(shot.At(500, 1000), fixture::Row));
+    EXPECT_TRUE(Near(shot.At(560, 800), fixture::Background));
+    EXPECT_TRUE(Near(shot.At(300, 1245), fixture::Background));
+}
+
+TEST_F(Drawing, LetterboxKeepsTheShapeAndCentres)
+{
+    Picture wide(Shot("wide.png", 1080, 1280));
+    ASSERT_TRUE(wide.Loaded());
+    Rgb bar = wide.At(10, 640);
+    EXPECT_TRUE(bar.r == bar.g && bar.r < 60 && bar.b >= bar.r) << bar.r << "," << bar.g << "," << bar.b;
+    EXPECT_TRUE(Near(wide.At(1070, 640), ui::Color::FromBytes(bar.r, bar.g, bar.b)));
+    EXPECT_TRUE(Near(wide.At(185, 5), fixture::Background));
+    EXPECT_TRUE(Near(wide.At(180 + 70, 475), fixture::Blue));
+
+    Picture half(Shot("half.png", 360, 640));
+    ASSERT_TRUE(half.Loaded());
+    EXPECT_TRUE(Near(half.At(35, 237), fixture::Blue));
+    EXPECT_TRUE(Near(half.At(250, 500), fixture::Row)); // Row 3 at half size.
+}
+
+TEST_F(Drawing, MissingAndBrokenPicturesAreLoggedOnceAndSkipped)
+{
+    auto& broken = fixture::Add(*screen, "broken", { 560, 700, 60, 60 });
+    fixture::Paint(broken, { 1, 1, 1, 1 }).picture = "fixture_broken";
+    auto& path = fixture::Add(*screen, "byPath", { 620, 700, 60, 60 });
+    fixture::Paint(path, { 1, 1, 1, 1 }).picture = "icons/fixture_swatch.png";
+    ui::LayoutTree(*screen, { 0, 0, 720, 1280 });
+
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    {
+        SdlRenderer drawer(renderer.get(), Assets());
+        drawer.Draw(screen.get(), nullptr);
+        drawer.Draw(screen.get(), nullptr);
+        EXPECT_EQ(drawer.Cached().pictures, 5u); // star, swatch twice (two sizes), wide, check mark.
+    }
+    EXPECT_EQ(LogLines("fixture_nowhere"), 1);
+    EXPECT_EQ(LogLines("fixture_broken"), 1);
+    EXPECT_EQ(LogLines("does not parse"), 1);
+    EXPECT_EQ(LogLines("byPath"), 0);
+    // Nothing is drawn in their place: the background shows.
+    auto* pixels = static_cast<const Uint32*>(surface->pixels);
+    auto at = [&](int x, int y) {
+        Uint32 p = pixels[y * (surface->pitch / 4) + x];
+        return Rgb { int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) };
+    };
+    EXPECT_TRUE(Near(at(510, 730), fixture::Background));
+    EXPECT_TRUE(Near(at(590, 730), fixture::Background));
+    EXPECT_FALSE(Near(at(650, 730), fixture::Background)); // The picture given by its path.
+}
+
+TEST_F(Drawing, WithoutFontsLabelsAreSkippedWithOneLine)
+{
+    Picture shot(Shot("nofonts.png", 720, 1280, AssetLocator({ LETTERLOOM_FIXTURES_DIR })));
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_EQ(LogLines("Fonts: cannot read 'fonts/DejaVuSans.ttf'"), 1);
+    EXPECT_EQ(shot.Count({ 0, 30, 720, 90 }, fixture::Blue, 20), 0); // No title.
+    EXPECT_TRUE(
+        Near(shot.At(int(fixture::at::Panel.x) + 140, int(fixture::at::Panel.y) + 55), fixture::Blue));
+    EXPECT_GT(shot.Count({ 60, 700, 120, 120 }, ui::Color::FromBytes(240, 180, 20)), 2000); // Pictures still.
+}
+
+TEST_F(Drawing, BadScreenshotTargetsFailWithALine)
+{
+    EXPECT_FALSE(SaveTreeScreenshot(screen.get(), nullptr, "/nonexistent-dir/x.png", 720, 1280, Assets()));
+    EXPECT_EQ(LogLines("Screenshot: cannot write '/nonexistent-dir/x.png'"), 1);
+    EXPECT_FALSE(SaveTreeScreenshot(screen.get(), nullptr, "/tmp/x.png", 0, 1280, Assets()));
+    EXPECT_EQ(LogLines("out of range"), 1);
+}
+
+} // namespace
