@@ -1,0 +1,75 @@
+// CatalogueFixture.h — installs a resource store over a temporary folder holding a test word list.
+#pragma once
+
+#include "content/GlobalData.h"
+#include "content/WordsJson.h"
+#include "platform/FileResourceStore.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class CatalogueFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = std::filesystem::temp_directory_path() / ("ll-catalogue-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Words_lists");
+        saved = platform::Current();
+        WordsJson::showedId.clear();
+        WordsJson::previousId = -1;
+        PlayStats::TotalWordPuzzles = 0;
+        platform::SeedSource::UseFixedSeed(12345);
+        platform::ResetSharedRandom();
+        sink = platform::Log::AddSink([this](std::string_view line) { logged.emplace_back(line); });
+    }
+    void TearDown() override
+    {
+        platform::Log::RemoveSink(sink);
+        platform::Install(saved);
+        platform::SeedSource::UseClock();
+        WordsJson::showedId.clear();
+        WordsJson::previousId = -1;
+        std::filesystem::remove_all(root);
+    }
+
+    // Writes the list and installs a fresh store over it (the store keeps bytes once read).
+    void UseList(const std::string& text)
+    {
+        std::ofstream(root / "Words_lists/finding-words.json", std::ios::binary) << text;
+        UseStore();
+    }
+    void UseStore()
+    {
+        store = std::make_unique<platform::FileResourceStore>(std::vector<std::filesystem::path> { root });
+        platform::Services services = saved;
+        services.resources = store.get();
+        platform::Install(services);
+    }
+
+    // A list of records with these ids, answer "ab<id>"-style words and one meaning each.
+    static std::string ListWithIds(const std::vector<int>& ids)
+    {
+        std::string text = "{\"words\":[";
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            std::string n = std::to_string(ids[i]);
+            text += (i ? "," : "") + std::string("{\"id\":") + n + ",\"correct_options\":[\"w" + n + "\",\"x"
+                + n + "\"],\"meanings\":[\"m" + n + "\",\"n" + n + "\"]}";
+        }
+        return text + "]}";
+    }
+
+    std::filesystem::path root;
+    platform::Services saved;
+    std::unique_ptr<platform::FileResourceStore> store;
+    std::vector<std::string> logged;
+    int sink = 0;
+};
