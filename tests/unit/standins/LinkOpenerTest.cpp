@@ -1,0 +1,142 @@
+// LinkOpenerTest.cpp — which links are opened, the opener's exact arguments, failures and recording.
+#include "platform/standins/LinkOpener.h"
+
+#include "platform/Journal.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+struct LinkCase {
+    const char* url;
+    bool openable;
+};
+
+class LinkCheck : public ::testing::TestWithParam<LinkCase> { };
+
+TEST_P(LinkCheck, OnlyPlainWebLinks)
+{
+    EXPECT_EQ(LinkOpener::IsOpenable(GetParam().url), GetParam().openable) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinkCheck,
+    ::testing::Values(
+        //        url                                                   openable
+        LinkCase { "https://store.example/details?id=com.letterloom", true },
+        LinkCase { "http://store.example/dev?id=123&hl=en", true },
+        LinkCase { "HTTPS://store.example/", true }, // Schemes are case-blind.
+        LinkCase { "https://store.example/a;b$(c)'d'", true }, // Harmless without a shell.
+        LinkCase { "javascript:alert(1)", false }, LinkCase { "file:///etc/passwd", false },
+        LinkCase { "market://details?id=com.letterloom", false }, LinkCase { "ftp://store.example/", false },
+        LinkCase { "https://", false }, // No host.
+        LinkCase { "https:///path", false }, LinkCase { "https://store.example/a b", false }, // A blank.
+        LinkCase { "https://store.example/\n--help", false }, // Control characters.
+        LinkCase { "https://store.example/\t", false }, LinkCase { "https://store.example/\x7f", false },
+        LinkCase { " https://store.example/", false }, LinkCase { "", false },
+        LinkCase { "-https://store.example/", false }));
+
+// Waits (bounded) for spawned openers to end; only process start-up is being waited for.
+void ReapAll(LinkOpener& opener)
+{
+    for (int i = 0; i < 500 && opener.RunningChildren() > 0; ++i) {
+        opener.ReapChildren();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+class Spawning : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path()
+            / ("letterloom-links-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // An opener that writes its argument count and each argument on a line of its own.
+    std::string FakeOpener(int exitStatus)
+    {
+        auto path = dir / "opener";
+        std::ofstream(path)
+            << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \""
+            << (dir / "args").string() << "\"\nexit " << exitStatus << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    }
+    std::string Args() const
+    {
+        std::ifstream in(dir / "args");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::filesystem::path dir;
+};
+
+} // namespace
+
+TEST(LinkArguments, TheLinkIsOneArgument)
+{
+    EXPECT_EQ(LinkOpener::Arguments("xdg-open", "https://s.example/?a=1&b=2"),
+        (std::vector<std::string> { "xdg-open", "https://s.example/?a=1&b=2" }));
+}
+
+TEST_F(Spawning, OpenerGetsExactlyTheLinkWithoutAShell)
+{
+    LinkOpener opener(LinkOpener::Mode::Open, FakeOpener(0));
+    int failures = 0;
+    opener.onFailure = [&](const std::string&) { ++failures; };
+    const std::string url = "https://store.example/a;touch${IFS}pwned$(id)`id`'q'&b=|x";
+    ASSERT_TRUE(opener.Open(url));
+    ReapAll(opener);
+    EXPECT_EQ(opener.RunningChildren(), 0u);
+    EXPECT_EQ(Args(), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(Spawning, RefusedOrFailedLinksAreReported)
+{
+    std::vector<std::string> failed;
+    LinkOpener refusing(LinkOpener::Mode::Open, FakeOpener(0));
+    refusing.onFailure = [&](const std::string& url) { failed.push_back(url); };
+    EXPECT_FALSE(refusing.Open("javascript:alert(1)"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "args")); // Nothing was started.
+
+    LinkOpener failing(LinkOpener::Mode::Open, FakeOpener(3));
+    failing.onFailure = [&](const std::string& url) { failed.push_back(url); };
+    EXPECT_TRUE(failing.Open("https://store.example/x"));
+    ReapAll(failing);
+
+    LinkOpener missing(LinkOpener::Mode::Open, (dir / "no-such-opener").string());
+    missing.onFailure = [&](const std::string& url) { failed.push_back(url); };
+    (void)missing.Open("https://store.example/y");
+    ReapAll(missing);
+
+    EXPECT_EQ(failed,
+        (std::vector<std::string> {
+            "javascript:alert(1)", "https://store.example/x", "https://store.example/y" }));
+}
+
+TEST(LinkRecording, HeadlessRecordsInsteadOfOpening)
+{
+    TheJournal().Clear();
+    TheJournal().recording = true;
+    LinkOpener opener(LinkOpener::Mode::Record, "/nonexistent/opener");
+    EXPECT_TRUE(opener.Open("https://store.example/details?id=com.letterloom"));
+    EXPECT_FALSE(opener.Open("file:///etc/passwd"));
+    EXPECT_EQ(
+        TheJournal().links, std::vector<std::string> { "https://store.example/details?id=com.letterloom" });
+    EXPECT_EQ(opener.RunningChildren(), 0u);
+    TheJournal().Clear();
+    TheJournal().recording = false;
+}
