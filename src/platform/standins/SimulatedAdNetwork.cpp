@@ -521,8 +521,8 @@ void SimulatedAdNetwork::Update() { Tick(); }
 void SimulatedAdNetwork::Tick()
 {
     double now = GameTime::UnscaledTime();
-    // Completing a load may post, never call back synchronously, so `live` does not change here.
-    for (Ad* ad : std::vector<Ad*>(live))
+    // Completing a load only posts (it never calls the game back), so `live` does not change here.
+    for (Ad* ad : live)
         if (ad->state == AdState::Loading && now + Epsilon >= ad->deadline)
             CompleteLoad(*ad);
     if (Ad* showing = FindAd(showingId))
