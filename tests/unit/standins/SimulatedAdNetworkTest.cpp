@@ -2,6 +2,7 @@
 #include "platform/standins/SimulatedAdNetwork.h"
 
 #include "StandInWorld.h"
+#include "platform/DumpWriter.h"
 
 #include <algorithm>
 
@@ -140,6 +141,10 @@ TEST_F(AdNetwork, RewardedWatchedToTheEndPaysTenCoinsOnceThenCloses)
     EXPECT_TRUE(Shown("adFullScreen"));
     EXPECT_TRUE(Shown("adCloseButton"));
     EXPECT_TRUE(Called("event rewarded opening"));
+    DumpWriter dump;
+    ads.DumpStates(dump);
+    EXPECT_EQ(dump.Finish(),
+        R"({"banner":"none","interstitial":"none","rewarded":"showing","showing":"rewarded"})");
 
     Frames(5 * 60, ads); // The video's length, in unscaled seconds.
     ASSERT_EQ(rewards.size(), 1u);
