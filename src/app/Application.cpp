@@ -1,7 +1,6 @@
 // Application.cpp — start-up: options, logs, seed, resources, settings, stores, services, backend.
 #include "app/Application.h"
 
-#include "app/AppSystem.h"
 #include "app/CommandLine.h"
 #include "app/DevScreen.h"
 #include "app/Engine.h"
@@ -16,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/headless/Driver.h"
+#include "platform/desktop/Screenshot.h"
 #include "platform/headless/DriverCommand.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/SqlitePreferenceStore.h"
@@ -71,8 +71,7 @@ int RunApplication(const std::vector<std::string>& args)
         platform::TheJournal().recording = true;
         platform::Log::AddSink([](std::string_view line) { platform::TheJournal().log.emplace_back(line); });
         // Headless screenshots draw with SDL's dummy video driver and the software renderer; no sound device.
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        desktop::UseHeadlessDrivers();
     }
     if (options.seed)
         platform::SeedSource::UseFixedSeed(*options.seed);
@@ -118,8 +117,7 @@ int RunApplication(const std::vector<std::string>& args)
 
     Engine engine;
     SetTheEngine(&engine);
-    AppSystem system;
-    GameServices game = CreateGameServices(options, settings, dataDir, engine, system);
+    GameServices game = CreateGameServices(options, settings, dataDir, engine);
 
     platform::Services services;
     services.prefs = prefs.get();
@@ -129,7 +127,7 @@ int RunApplication(const std::vector<std::string>& args)
     services.ads = game.ads;
     services.analytics = game.analytics;
     services.android = game.android;
-    services.system = &system;
+    services.system = game.system;
     services.screens = &engine;
     services.settings = &settings;
     platform::Install(services);

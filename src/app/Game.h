@@ -14,13 +14,13 @@ class Network;
 class AdService;
 class AnalyticsService;
 class AndroidBridge;
+class System;
 struct Settings;
 }
 
 namespace app {
 
 class Engine;
-class AppSystem;
 
 // The services of the chosen backend other than the stores; each pointer stays valid until
 // DestroyGameServices. `owned` keeps the objects the engine does not own.
@@ -31,6 +31,7 @@ struct GameServices {
     platform::AdService* ads = nullptr;
     platform::AnalyticsService* analytics = nullptr;
     platform::AndroidBridge* android = nullptr;
+    platform::System* system = nullptr;
     struct Owned;
     std::unique_ptr<Owned> owned;
 
@@ -40,8 +41,10 @@ struct GameServices {
     GameServices& operator=(GameServices&&) noexcept;
 };
 
-GameServices CreateGameServices(const Options& options, const platform::Settings& settings, const std::string& dataDir,
-    Engine& engine, AppSystem& system);
+// The services of the chosen backend. The ad network and the Android runtime are application-wide
+// objects (they run every frame), added to the engine here.
+GameServices CreateGameServices(
+    const Options& options, const platform::Settings& settings, const std::string& dataDir, Engine& engine);
 void DestroyGameServices(GameServices& services);
 
 // Registers every controller type the shipped layouts name.

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class DumpWriter;
+
 enum class AdFormat { Banner, Interstitial, Rewarded };
 const char* AdFormatName(AdFormat format); // "banner", "interstitial", "rewarded"
 
@@ -105,6 +107,10 @@ public:
         = 0;
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(std::string_view unitId) = 0;
     virtual std::unique_ptr<RewardedAd> CreateRewarded(std::string_view unitId) = 0;
+
+    // For the driver's dump: writes "banner", "interstitial", "rewarded" (none, loading, loaded, failed,
+    // showing) and "showing" into the object being written (the ad controller's section).
+    virtual void DumpStates(DumpWriter& /*out*/) const { }
 };
 
 } // namespace platform

@@ -58,10 +58,10 @@ namespace {
     void DumpColor(platform::DumpWriter& w, const ui::Color& c)
     {
         w.BeginArray();
-        w.Double(std::round(c.r * 1000) / 1000);
-        w.Double(std::round(c.g * 1000) / 1000);
-        w.Double(std::round(c.b * 1000) / 1000);
-        w.Double(std::round(c.a * 1000) / 1000);
+        w.Double(std::round(double(c.r) * 1000) / 1000);
+        w.Double(std::round(double(c.g) * 1000) / 1000);
+        w.Double(std::round(double(c.b) * 1000) / 1000);
+        w.Double(std::round(double(c.a) * 1000) / 1000);
         w.EndArray();
     }
 

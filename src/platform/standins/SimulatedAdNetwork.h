@@ -64,7 +64,7 @@ public:
     AdState State(AdFormat format) const;
     std::optional<AdFormat> Showing() const;
     // Writes "banner", "interstitial", "rewarded" and "showing" into the object being written.
-    void DumpStates(DumpWriter& out) const;
+    void DumpStates(DumpWriter& out) const override;
 
     // Unscaled seconds: a rewarded video's length, and how long an interstitial stays before it may close.
     static constexpr double RewardedSeconds = 5;
