@@ -1,0 +1,116 @@
+// LayoutCheckTest.cpp — every shipped layout builds cleanly, names only known controllers, and every
+// button and toggle names an operation that a controller above it binds.
+#include "app/Application.h"
+#include "app/Engine.h"
+#include "app/Game.h"
+#include "app/LayoutLoader.h"
+#include "platform/Behaviour.h"
+#include "platform/FileResourceStore.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/store/MemoryPreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Creates every controller the layout names, shown or not, as the game would once each is shown.
+void CreateAll(ui::Node& node, std::vector<std::string>& problems, const std::string& screen)
+{
+    if (!node.pendingBehaviour.empty()) {
+        auto b = platform::BehaviourRegistry::Create(node.pendingBehaviour);
+        if (!b)
+            problems.push_back(screen + ": '" + node.Name() + "' names an unknown controller '" + node.pendingBehaviour + "'");
+        else
+            node.AddBehaviour(std::move(b))->Awake();
+        node.pendingBehaviour.clear();
+    }
+    for (auto& c : node.Children())
+        CreateAll(*c, problems, screen);
+}
+
+bool Resolves(ui::Node& from, const std::string& op)
+{
+    for (ui::Node* n = &from; n; n = n->Parent())
+        for (auto& b : n->Behaviours())
+            if (b->FindOperation(op))
+                return true;
+    return false;
+}
+
+void CheckOperations(ui::Node& node, std::vector<std::string>& problems, const std::string& screen)
+{
+    std::string op = node.button ? node.button->onTap : node.toggle ? node.toggle->onChange : std::string();
+    if (!op.empty() && !Resolves(node, op))
+        problems.push_back(screen + ": '" + node.Name() + "' calls '" + op + "', which no controller above it binds");
+    for (auto& c : node.Children())
+        CheckOperations(*c, problems, screen);
+}
+
+} // namespace
+
+TEST(ShippedLayouts, BuildAndBindCleanly)
+{
+    std::string assets = app::PackagedAssetsDir();
+    platform::FileResourceStore resources({ assets });
+    platform::MemoryPreferenceStore prefs;
+    platform::Settings settings;
+    app::Engine engine;
+    app::SetTheEngine(&engine);
+    app::Options options;
+    options.headless = true;
+    char dir[] = "/tmp/letterloom-layouts-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    app::GameServices game = app::CreateGameServices(options, settings, dir, engine);
+    platform::Services s;
+    s.resources = &resources;
+    s.prefs = &prefs;
+    s.settings = &settings;
+    s.screens = &engine;
+    s.audio = game.audio;
+    s.network = game.network;
+    s.ads = game.ads;
+    s.analytics = game.analytics;
+    s.android = game.android;
+    s.system = game.system;
+    platform::Install(s);
+    app::RegisterGameBehaviours();
+
+    std::vector<std::string> problems;
+    int sink = platform::Log::AddSink([&](std::string_view line) {
+        std::string l(line);
+        if (l.rfind("Layout", 0) == 0 || l.find("layout has no") != std::string::npos)
+            problems.push_back(l);
+    });
+    int screens = 0;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(assets) / "screens", ec)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        ++screens;
+        std::string name = entry.path().stem().string();
+        auto root = app::LoadScreenLayout(name);
+        if (!root) {
+            problems.push_back(name + ": does not load");
+            continue;
+        }
+        CreateAll(*root, problems, name);
+        CheckOperations(*root, problems, name);
+        root.reset();
+        ui::Node::FlushDestroyed();
+    }
+    platform::Log::RemoveSink(sink);
+    engine.Shutdown();
+    platform::DiscardPostedWork();
+    app::DestroyGameServices(game);
+    platform::Install({});
+    std::filesystem::remove_all(dir, ec);
+    for (auto& p : problems)
+        ADD_FAILURE() << p;
+    RecordProperty("screens", screens);
+}
