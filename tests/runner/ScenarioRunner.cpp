@@ -8,6 +8,8 @@
 //   expect ok                      the previous command answered no error
 //   expect answer JSON             the previous command answered exactly this line
 //   restart                        end the game and start it again on the same data directory
+//   expect file PATH               a file exists and is not empty (after @tmp is replaced)
+// In commands and `expect file`, "@tmp" is the scenario's scratch folder (its data directory).
 // PATH is a dotted path into the dump ("nodes.timerText.text", "question[0].letter", "log"); VALUE is
 // JSON ("done", 3, true, ["eat"]). Consecutive expect lines share one dump; the dump's lists (log,
 // sounds, ...) hold what happened since the previous dump. The runner learns where a command's answer
@@ -358,6 +360,15 @@ int main(int argc, char** argv)
         if (line.rfind("expect ", 0) == 0) {
             ++checks;
             std::string rest = Trim(line.substr(7));
+            if (rest.rfind("file ", 0) == 0) {
+                std::string path = Trim(rest.substr(5));
+                for (auto at = path.find("@tmp"); at != std::string::npos; at = path.find("@tmp", at))
+                    path.replace(at, 4, dataDir);
+                std::error_code fileError;
+                if (!std::filesystem::is_regular_file(path, fileError) || std::filesystem::file_size(path, fileError) == 0)
+                    fail(number, "no file " + path);
+                continue;
+            }
             if (rest.rfind("answer ", 0) == 0) {
                 std::string want = Trim(rest.substr(7));
                 bool found = false;
@@ -448,6 +459,9 @@ int main(int argc, char** argv)
         std::string raw = lines[n];
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
+        // "@tmp" in a command is the scenario's own scratch folder (screenshots go there).
+        for (auto at = raw.find("@tmp"); at != std::string::npos; at = raw.find("@tmp", at))
+            raw.replace(at, 4, dataDir);
         auto answers = game.Command(raw);
         if (!answers) {
             fail(number, "the game stopped answering after '" + line + "'");

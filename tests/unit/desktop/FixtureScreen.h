@@ -67,6 +67,9 @@ inline const ui::Color Row = ui::Color::FromBytes(255, 255, 255);
 inline std::unique_ptr<ui::Node> BuildFixtureScreen()
 {
     auto root = std::make_unique<ui::Node>("Fixture");
+    root->rect.anchorMin = { 0, 0 }; // Fills its parent when placed under one (an overlay root).
+    root->rect.anchorMax = { 1, 1 };
+    root->rect.offsetMin = root->rect.offsetMax = { 0, 0 };
     auto& bg = Fill(*root, "background");
     Paint(bg, Background);
 

@@ -1,0 +1,133 @@
+// DesktopLoopTest.cpp — the window loop on SDL's dummy video driver: mouse taps through the letterbox,
+// keys, window close, and idle waits that sleep until a routine's deadline.
+#include "platform/desktop/DesktopLoop.h"
+
+#include "FixtureScreen.h"
+#include "app/Engine.h"
+#include "platform/Behaviour.h"
+#include "platform/GameTime.h"
+#include "platform/Input.h"
+#include "platform/desktop/Screenshot.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+using namespace desktop;
+
+namespace {
+
+void Push(Uint32 type, int x = 0, int y = 0, SDL_Keycode key = 0)
+{
+    SDL_Event e {};
+    e.type = type;
+    if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = 0;
+    } else if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+        e.key.keysym.sym = key;
+    }
+    SDL_PushEvent(&e);
+}
+
+// Plays a player's part from inside the loop: each frame it may push the next input.
+class Player : public platform::AppObject {
+public:
+    std::string_view TypeName() const override { return "Player"; }
+    void Start() override { StartRoutine(EveryFrame()); }
+    platform::TimedRoutine EveryFrame()
+    {
+        for (;;)
+            co_await platform::NextFrame(); // Keeps the loop running frame by frame.
+    }
+    void Update() override
+    {
+        ++frames;
+        if (platform::Input::GetKeyDown(platform::Key::Back))
+            sawBack = true;
+        if (frames == 3) {
+            // The play button's centre (200, 475) in a 900 x 800 window: scale 0.625, bars of 225.
+            Push(SDL_MOUSEBUTTONDOWN, 225 + 125, 297);
+            Push(SDL_MOUSEBUTTONUP, 225 + 125, 297);
+            Push(SDL_KEYDOWN, 0, 0, SDLK_ESCAPE);
+            Push(SDL_KEYUP, 0, 0, SDLK_ESCAPE);
+        }
+        if (frames == 8)
+            Push(SDL_QUIT);
+    }
+    int frames = 0;
+    bool sawBack = false;
+};
+
+// Waits half a second of game time, then ends the game.
+class Sleeper : public platform::AppObject {
+public:
+    std::string_view TypeName() const override { return "Sleeper"; }
+    void Start() override { StartRoutine(WaitThenEnd()); }
+    void Update() override { ++frames; }
+    platform::TimedRoutine WaitThenEnd()
+    {
+        co_await platform::WaitSeconds(0.5);
+        endedAt = platform::GameTime::Time();
+        app::TheEngine()->End();
+    }
+    int frames = 0;
+    double endedAt = -1;
+};
+
+class DesktopLoop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseHeadlessDrivers();
+        platform::GameTime::Reset();
+        platform::Input::Reset();
+        engine = std::make_unique<app::Engine>();
+        app::SetTheEngine(engine.get());
+    }
+    void TearDown() override
+    {
+        app::SetTheEngine(nullptr);
+        engine.reset();
+    }
+    DesktopOptions Options() const
+    {
+        DesktopOptions o;
+        o.assets = AssetLocator({ LETTERLOOM_FIXTURES_DIR, LETTERLOOM_ASSETS_DIR });
+        o.endAfterSeconds = 10; // A safety net: each test ends its run itself.
+        return o;
+    }
+    std::unique_ptr<app::Engine> engine;
+};
+
+TEST_F(DesktopLoop, MouseTapsKeysAndClosingReachTheGame)
+{
+    ui::Node* screen = engine->OverlayRoot().AddChild(fixture::BuildFixtureScreen());
+    int taps = 0;
+    screen->Find("playButton")->button->onClick.Subscribe([&](ui::Node*) { ++taps; });
+    auto* player = static_cast<Player*>(engine->AddAppObject(std::make_unique<Player>()));
+    std::string error;
+    DesktopOptions options = Options();
+    options.width = 900;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(player->sawBack);
+    EXPECT_TRUE(engine->HasEnded()); // Closing the window ends the game.
+    EXPECT_LT(player->frames, 20);
+}
+
+TEST_F(DesktopLoop, IdleSleepsUntilTheNextDeadline)
+{
+    auto* sleeper = static_cast<Sleeper*>(engine->AddAppObject(std::make_unique<Sleeper>()));
+    Uint64 start = SDL_GetTicks64();
+    std::string error;
+    EXPECT_EQ(RunDesktop(*engine, error, Options()), 0) << error;
+    double seconds = double(SDL_GetTicks64() - start) / 1000;
+    EXPECT_GE(sleeper->endedAt, 0.5);
+    EXPECT_GE(seconds, 0.45);
+    // Frame by frame, half a second is 30 frames; waiting for the deadline takes a handful.
+    EXPECT_LT(sleeper->frames, 15);
+}
+
+} // namespace
