@@ -1,0 +1,133 @@
+// WordJudge.cpp — the offensive filter and the familiarity rules for one word.
+#include "WordJudge.h"
+
+#include "Morphology.h"
+
+#include <algorithm>
+
+namespace wordlist {
+
+namespace {
+
+    bool EndsWith(const std::string& word, const std::string& ending)
+    {
+        return word.size() > ending.size()
+            && word.compare(word.size() - ending.size(), ending.size(), ending) == 0;
+    }
+
+} // namespace
+
+WordJudge::WordJudge(const WordNet& wordNet, const Tables& tables)
+    : wordNet(wordNet)
+    , tables(tables)
+{
+}
+
+bool WordJudge::IsBlockedBase(const std::string& word, std::string* why) const
+{
+    if (tables.offensiveWhitelist.count(word))
+        return false;
+    if (tables.offensiveExtra.count(word)) {
+        if (why)
+            *why = "in " + std::string(OffensiveExtraFile);
+        return true;
+    }
+    if (tables.listedOffensive.count(word)) {
+        if (why)
+            *why = "in an offensive-word list";
+        return true;
+    }
+    std::vector<Sense> senses = wordNet.SensesOf(word);
+    bool allOffensive = !senses.empty() && std::all_of(senses.begin(), senses.end(), [](const Sense& s) {
+        return (s.labels & Offensive) != 0;
+    });
+    if (allOffensive && why)
+        *why = "every sense is offensive";
+    return allOffensive;
+}
+
+bool WordJudge::IsOffensive(const std::string& word, std::string* why) const
+{
+    if (tables.offensiveWhitelist.count(word))
+        return false;
+    if (IsBlockedBase(word, why))
+        return true;
+    // Inflections of a blocked word: the bases WordNet knows, and the plain suffixes for list words
+    // WordNet lacks.
+    std::vector<std::string> stems;
+    for (const BaseForm& form : BaseForms(wordNet, word))
+        stems.push_back(form.base);
+    for (const char* ending : { "s", "es", "ed", "d", "ing", "er", "ers", "y" })
+        if (EndsWith(word, ending) && word.size() - std::string(ending).size() >= 3)
+            stems.push_back(word.substr(0, word.size() - std::string(ending).size()));
+    for (const std::string& stem : stems) {
+        std::string baseWhy;
+        if (stem != word && IsBlockedBase(stem, &baseWhy)) {
+            if (why)
+                *why = "inflection of \"" + stem + "\" (" + baseWhy + ")";
+            return true;
+        }
+    }
+    return false;
+}
+
+Judgement WordJudge::Judge(const std::string& word) const
+{
+    Judgement judgement;
+    if (tables.notGameWords.count(word)) {
+        judgement.verdict = Verdict::Unfamiliar;
+        judgement.reason = "in " + std::string(NotGameWordsFile);
+        return judgement;
+    }
+    if (IsOffensive(word, &judgement.reason)) {
+        judgement.verdict = Verdict::Offensive;
+        return judgement;
+    }
+    if (auto hand = tables.meanings.find(word); hand != tables.meanings.end()) {
+        judgement.verdict = Verdict::Answer;
+        judgement.reason = "meaning from " + std::string(MeaningsFile);
+        judgement.meaning.text = hand->second;
+        std::vector<Sense> senses = wordNet.SensesOf(word);
+        for (const Sense& sense : senses)
+            judgement.meaning.tagCount = std::max(judgement.meaning.tagCount, sense.tagCount);
+        return judgement;
+    }
+    if (auto meaning = ChooseMeaning(wordNet, word)) {
+        judgement.verdict = Verdict::Answer;
+        judgement.meaning = std::move(*meaning);
+        return judgement;
+    }
+    std::vector<Sense> senses = wordNet.SensesOf(word);
+    if (!senses.empty() || !BaseForms(wordNet, word).empty()) {
+        unsigned labels = 0;
+        bool proper = false;
+        for (const Sense& sense : senses) {
+            labels |= sense.labels;
+            proper = proper || sense.isProper;
+        }
+        judgement.verdict = Verdict::Unfamiliar;
+        std::string kinds;
+        auto add = [&kinds](const char* kind) { kinds += kinds.empty() ? kind : std::string(", ") + kind; };
+        if (proper)
+            add("proper noun");
+        if (labels & Archaic)
+            add("archaic");
+        if (labels & Slang)
+            add("slang");
+        if (labels & TradeName)
+            add("trade name");
+        if (labels & Abbreviation)
+            add("abbreviation");
+        if (labels & Foreign)
+            add("foreign");
+        if (kinds.empty())
+            add("base form has no usable sense");
+        judgement.reason = "only " + kinds + " senses";
+        return judgement;
+    }
+    judgement.verdict = Verdict::NoMeaning;
+    judgement.reason = "not in WordNet";
+    return judgement;
+}
+
+} // namespace wordlist

@@ -1,0 +1,41 @@
+// WordJudge.h — deciding for each word whether it is an answer, offensive, unfamiliar or meaningless.
+#pragma once
+
+#include "Meaning.h"
+#include "Tables.h"
+#include "WordNet.h"
+
+#include <string>
+
+namespace wordlist {
+
+enum class Verdict {
+    Answer, // Fit to be demanded; carries its meaning.
+    Offensive, // Blocks every level whose letters spell it.
+    Unfamiliar, // Not a game word (junk, proper noun only, archaic or slang only): left out of its level.
+    NoMeaning, // A real word we cannot explain: its level is dropped rather than shipped incomplete.
+};
+
+struct Judgement {
+    Verdict verdict = Verdict::NoMeaning;
+    std::string reason; // Why, in a few words, for the build report.
+    Meaning meaning; // For answers.
+};
+
+class WordJudge {
+public:
+    WordJudge(const WordNet& wordNet, const Tables& tables);
+
+    Judgement Judge(const std::string& word) const;
+    // Listed (and not whitelisted), hand-blocked, every sense offensive, or an inflection of such a word.
+    // Sets `why` to the reason when it is.
+    bool IsOffensive(const std::string& word, std::string* why = nullptr) const;
+
+private:
+    bool IsBlockedBase(const std::string& word, std::string* why) const;
+
+    const WordNet& wordNet;
+    const Tables& tables;
+};
+
+} // namespace wordlist
