@@ -15,8 +15,8 @@ if [ ! -f /usr/share/dict/scowl/english-words.10 ] || [ ! -f /usr/share/wordnet/
 fi
 
 build="$root/build/wordlist"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target wordlist-builder >/dev/null
+log=$(cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release 2>&1 \
+    && cmake --build "$build" --target wordlist-builder 2>&1) || { echo "$log" >&2; exit 1; }
 
 "$build/wordlist-builder" --scowl /usr/share/dict/scowl --wordnet /usr/share/wordnet \
     --data "$here/data" --out "$root/assets/Words_lists/finding-words.json" "$@"

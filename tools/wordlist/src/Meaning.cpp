@@ -29,8 +29,8 @@ namespace {
         return text;
     }
 
-    // Drops an unclosed parenthesis and dangling last words.
-    std::string Tidy(std::string text)
+    // Drops an unclosed parenthesis and, after a cut, dangling last words.
+    std::string Tidy(std::string text, bool wasCut = true)
     {
         for (;;) {
             text = TrimEnd(text);
@@ -41,7 +41,7 @@ namespace {
                 continue;
             }
             auto space = text.rfind(' ');
-            if (space != std::string::npos && IsDanglingWord(text.substr(space + 1))) {
+            if (wasCut && space != std::string::npos && IsDanglingWord(text.substr(space + 1))) {
                 text.erase(space);
                 continue;
             }
@@ -107,7 +107,7 @@ std::string Capitalised(std::string text)
 
 std::string TrimDefinition(const std::string& gloss, std::size_t limit)
 {
-    std::string text = Tidy(Definition(gloss));
+    std::string text = Tidy(Definition(gloss), false);
     if (text.size() <= limit)
         return text;
     // Asides in parentheses go first: "(used especially of commodities) being unprocessed ...".
@@ -125,7 +125,7 @@ std::string TrimDefinition(const std::string& gloss, std::size_t limit)
             && (text[open] == ';' || text[open] == ','))
             text.erase(open - 1, 1);
     }
-    text = Tidy(text);
+    text = Tidy(text, false);
     if (text.size() <= limit)
         return text;
     // Whole clauses first: as many "; "-separated clauses as fit.
@@ -175,9 +175,9 @@ std::optional<Meaning> ChooseMeaning(const WordNet& wordNet, const std::string& 
     if (candidates.empty())
         return std::nullopt;
     auto better = [](const Candidate& a, const Candidate& b) {
-        // A definition that uses its own word explains little: it counts half.
-        int aCount = a.isCircular ? a.sense->tagCount / 2 : a.sense->tagCount;
-        int bCount = b.isCircular ? b.sense->tagCount / 2 : b.sense->tagCount;
+        // A definition that uses its own word explains little: it counts a quarter.
+        int aCount = a.isCircular ? a.sense->tagCount / 4 : a.sense->tagCount;
+        int bCount = b.isCircular ? b.sense->tagCount / 4 : b.sense->tagCount;
         if (aCount != bCount)
             return aCount > bCount;
         if (a.isCircular != b.isCircular)

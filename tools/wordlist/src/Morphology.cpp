@@ -37,6 +37,18 @@ namespace {
 
     bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 
+    // One vowel between consonants at the end of a one-syllable stem ("tap", "can"): such a verb doubles its
+    // last letter before "-ed" and "-ing".
+    bool IsShortClosedSyllable(const std::string& stem)
+    {
+        if (stem.size() < 3 || IsVowel(stem.back()) || stem.back() == 'w' || stem.back() == 'x'
+            || stem.back() == 'y')
+            return false;
+        if (!IsVowel(stem[stem.size() - 2]) || IsVowel(stem[stem.size() - 3]))
+            return false;
+        return std::count_if(stem.begin(), stem.end(), IsVowel) == 1;
+    }
+
     void Add(std::vector<BaseForm>& forms, const WordNet& wordNet, const std::string& word,
         const std::string& base, Pos pos, Inflection kind)
     {
@@ -62,6 +74,9 @@ namespace {
                 || EndsWith(" " + stem, "o");
             if (std::string(rule->ending) == "es" && *rule->replacement == '\0' && !sibilant)
                 continue; // "loges" is the plural of "loge", not a form of "log".
+            bool addsSyllable = std::string(rule->ending) == "ed" || std::string(rule->ending) == "ing";
+            if (addsSyllable && *rule->replacement == '\0' && IsShortClosedSyllable(stem))
+                continue; // "taped" is not "tap" + "ed": that would be "tapped".
             Add(forms, wordNet, word, stem + rule->replacement, pos, rule->kind);
             // "stopped" -> "stopp" -> "stop", "bigger" -> "big": undo a doubled final consonant.
             bool undoubles = *rule->replacement == '\0' && stem.size() >= 3
