@@ -195,6 +195,14 @@ std::optional<Meaning> ChooseMeaning(const WordNet& wordNet, const std::string& 
         return a.order < b.order;
     };
     std::stable_sort(candidates.begin(), candidates.end(), better);
+    // "loner", "faker": a word that is a lemma of its own is never explained as a comparative.
+    bool hasOwn
+        = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& c) { return !c.base; });
+    auto graded = [](const Candidate& c) {
+        return c.base && (c.base->kind == Inflection::Comparative || c.base->kind == Inflection::Superlative);
+    };
+    if (hasOwn)
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(), graded), candidates.end());
     const Candidate& best = candidates.front();
     Meaning meaning;
     meaning.tagCount = best.sense->tagCount;

@@ -4,6 +4,7 @@
 #include "Morphology.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace wordlist {
 
@@ -89,6 +90,26 @@ Judgement WordJudge::Judge(const std::string& word) const
         judgement.meaning.text = hand->second;
         std::vector<Sense> senses = wordNet.SensesOf(word);
         for (const Sense& sense : senses)
+            judgement.meaning.tagCount = std::max(judgement.meaning.tagCount, sense.tagCount);
+        return judgement;
+    }
+    // An inflection of a word with a corrected meaning takes that meaning: "soils" follows "soil". A verb's
+    // meaning ("To ...") fits only the verb forms, any other only the noun and adjective forms.
+    for (const BaseForm& form : BaseForms(wordNet, word)) {
+        auto hand = tables.meanings.find(form.base);
+        if (hand == tables.meanings.end() || hand->second.find("\u2014") != std::string::npos)
+            continue;
+        bool verbMeaning = hand->second.rfind("To ", 0) == 0;
+        if (verbMeaning != (form.pos == Pos::Verb))
+            continue;
+        std::string text = hand->second;
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+        judgement.verdict = Verdict::Answer;
+        judgement.reason = "base meaning from " + std::string(MeaningsFile);
+        judgement.meaning.text
+            = Capitalised(std::string(InflectionPhrase(form.kind)) + " " + form.base + " \u2014 " + text);
+        judgement.meaning.isInflection = true;
+        for (const Sense& sense : wordNet.SensesOf(form.base))
             judgement.meaning.tagCount = std::max(judgement.meaning.tagCount, sense.tagCount);
         return judgement;
     }
