@@ -52,8 +52,9 @@ namespace {
     void Add(std::vector<BaseForm>& forms, const WordNet& wordNet, const std::string& word,
         const std::string& base, Pos pos, Inflection kind)
     {
-        if (base.size() < 2 || base == word || !wordNet.HasLemma(base, pos))
-            return;
+        bool plain = std::all_of(base.begin(), base.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (base.size() < 2 || base == word || !plain || !wordNet.HasLemma(base, pos))
+            return; // "comics" -> "comic_strip" is no base a meaning can name.
         auto same
             = [&](const BaseForm& form) { return form.base == base && form.pos == pos && form.kind == kind; };
         if (std::none_of(forms.begin(), forms.end(), same))

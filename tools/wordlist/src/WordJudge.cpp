@@ -94,13 +94,18 @@ Judgement WordJudge::Judge(const std::string& word) const
         return judgement;
     }
     // An inflection of a word with a corrected meaning takes that meaning: "soils" follows "soil". A verb's
-    // meaning ("To ...") fits only the verb forms, any other only the noun and adjective forms.
+    // meaning ("To ...") fits only verb forms, a noun's ("A ...", "The ...") only plurals, any other only
+    // comparatives.
     for (const BaseForm& form : BaseForms(wordNet, word)) {
         auto hand = tables.meanings.find(form.base);
         if (hand == tables.meanings.end() || hand->second.find("\u2014") != std::string::npos)
             continue;
-        bool verbMeaning = hand->second.rfind("To ", 0) == 0;
-        if (verbMeaning != (form.pos == Pos::Verb))
+        const std::string& given = hand->second;
+        bool verbMeaning = given.rfind("To ", 0) == 0;
+        bool nounMeaning
+            = given.rfind("A ", 0) == 0 || given.rfind("An ", 0) == 0 || given.rfind("The ", 0) == 0;
+        bool fits = form.pos == Pos::Verb ? verbMeaning : form.pos == Pos::Noun ? nounMeaning : !verbMeaning;
+        if (!fits)
             continue;
         std::string text = hand->second;
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
