@@ -13,7 +13,8 @@ namespace desktop {
 // Paths are relative and use "/"; one with "..", a leading "/" or a backslash is never found.
 class AssetLocator {
 public:
-    explicit AssetLocator(std::vector<std::string> roots = {});
+    AssetLocator() = default;
+    explicit AssetLocator(std::vector<std::string> roots);
 
     std::optional<std::string> Locate(std::string_view path) const;
     // The whole file, or none when it is missing or unreadable.
