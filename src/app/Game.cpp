@@ -5,12 +5,18 @@
 #include "content/GlobalData.h"
 #include "content/LevelRecord.h"
 #include "content/WordsJson.h"
+#include "menus/MenuScreens.h"
 #include "platform/DumpWriter.h"
 #include "platform/Platform.h"
+#include "play/PlayScreen.h"
 
 namespace app {
 
-void RegisterGameBehaviours() { }
+void RegisterGameBehaviours()
+{
+    RegisterMenuScreens();
+    RegisterPlayScreen();
+}
 
 void LaunchGame(Engine& /*engine*/) { }
 

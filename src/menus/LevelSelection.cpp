@@ -1,0 +1,331 @@
+// LevelSelection.cpp — making the level buttons, building pages, paging and starting a level.
+#include "menus/LevelSelection.h"
+
+#include "content/GlobalData.h"
+#include "content/LevelRecord.h"
+#include "content/PrefKeys.h"
+#include "menus/AutoGridLayout.h"
+#include "menus/GameMenu.h"
+#include "menus/LevelContainer.h"
+#include "platform/DumpWriter.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using platform::Log;
+
+platform::PreferenceStore* Prefs() { return platform::Current().prefs; }
+
+ui::Node* Designer(ui::Node& root, std::string_view name, std::string_view feature)
+{
+    ui::Node* n = root.Find(name);
+    if (!n)
+        Log::Warn("MainMenu: the level page has no '" + std::string(name) + "'; " + std::string(feature)
+            + " is off");
+    return n;
+}
+
+void SetInteractable(ui::Node* node, bool on)
+{
+    if (node && node->button)
+        node->button->interactable = on;
+}
+
+constexpr const char* StatusFolder = "LevelBlockPanel/ImagesHL/";
+constexpr const char* PercentPath = "LevelBlockPanel/txtPercentObject/txtPercent";
+const ui::Color SwitchOnColour = ui::Color::FromBytes(0x2E, 0xC4, 0xB6);
+const ui::Color SwitchOffColour = ui::Color::FromBytes(0x8A, 0x90, 0xA6);
+
+} // namespace
+
+LevelSelection::LevelSelection() = default;
+LevelSelection::~LevelSelection() = default;
+
+int LevelSelection::LevelCount() const { return static_cast<int>(GlobalData::levels.size()); }
+
+int LevelSelection::PageCount() const { return (LevelCount() + PageSize - 1) / PageSize; }
+
+void LevelSelection::Awake()
+{
+    ui::Node& page = GetNode();
+    btnContent = Designer(page, "btnContent", "the level buttons");
+    levelContainer = Designer(page, "levelContainer", "the level buttons");
+    inactiveObject = Designer(page, "inactiveObject", "the level buttons");
+    prevBtn = Designer(page, "prevBtn", "the previous-page button");
+    nextBtn = Designer(page, "nextBtn", "the next-page button");
+    levelSoundButton = page.Find("levelSoundButton");
+    levelSoundIcon = Designer(page, "levelSoundIcon", "showing the sound setting on the page");
+    if (ui::Node* n = Designer(page, "pageText", "the page caption"))
+        pageText = n->Get<ui::Label>();
+    ui::Node* screen = &page;
+    while (screen->Parent())
+        screen = screen->Parent();
+    mainMenu = screen->Find("mainMenu");
+    if (!mainMenu)
+        Log::Warn("MainMenu: layout has no 'mainMenu'; the level page's back button only hides the page");
+
+    Bind("Next", [this] { Next(); });
+    Bind("Prev", [this] { Prev(); });
+    Bind("Back", [this] { Back(); });
+    Bind("CloseLevelPage", [this] { CloseLevelPage(); });
+    Bind("ToggleSound", [this] { ToggleSound(); });
+    Bind("PlayOneShot", [this] { PlayOneShot(); });
+
+    if (!btnContent || !levelContainer || !inactiveObject)
+        return;
+    const int levels = LevelCount();
+    totalLevels.reserve(static_cast<std::size_t>(levels));
+    byNode.reserve(static_cast<std::size_t>(levels));
+    for (int n = 1; n <= levels; ++n) {
+        ui::Node* copy = ui::Node::Instantiate(*levelContainer, *inactiveObject);
+        auto button = std::make_unique<LevelContainer>(*copy);
+        button->Level(n);
+        copy->SetActive(false);
+        byNode.emplace(copy, button.get());
+        totalLevels.push_back(std::move(button));
+    }
+}
+
+void LevelSelection::OnEnable()
+{
+    SetPageNumber();
+    DestroyLevelBtns();
+    CreateLevelButtons();
+    ShowSoundSetting();
+}
+
+void LevelSelection::OnDisable()
+{
+    // As on the phone: a hidden page's pending sound flip is dropped, not kept for its next showing.
+    StopAllRoutines();
+}
+
+void LevelSelection::Start()
+{
+    SetPageNumber();
+    CreateLevelButtons();
+}
+
+void LevelSelection::Update()
+{
+    if (platform::Input::GetKeyDown(platform::Key::Back))
+        Back();
+}
+
+void LevelSelection::SetPageNumber()
+{
+    const int levels = LevelCount();
+    bool endOfList = false;
+    if (GlobalData::nextLevel >= levels) {
+        GlobalData::nextLevel = levels; // In memory only.
+        endOfList = true;
+    }
+    const int n = GlobalData::nextLevel;
+    pageNumber = n / PageSize + ((n % PageSize != 0 && !endOfList) ? 1 : 0);
+    if (pageNumber == 0)
+        pageNumber = 1;
+}
+
+void LevelSelection::CreateLevelButtons()
+{
+    const int levels = LevelCount();
+    const int n = GlobalData::nextLevel;
+    platform::PreferenceStore* prefs = Prefs();
+    const int first = (pageNumber - 1) * PageSize + 1;
+    const int last = std::min({ pageNumber * PageSize, levels, static_cast<int>(totalLevels.size()) });
+    for (int lv = std::max(first, 1); lv <= last && btnContent; ++lv) {
+        LevelContainer& b = *totalLevels[static_cast<std::size_t>(lv - 1)];
+        ui::Node& node = b.GetNode();
+        node.SetParent(btnContent);
+        node.SetActive(true);
+
+        const char* picture = "imgLocked";
+        if (lv < n)
+            picture = "imgWon";
+        else if (lv == n)
+            picture = (n == levels && GetGamePercent(lv) == 100) ? "imgWon" : "imgOpen";
+        if (ui::Node* p = node.FindPath(std::string(StatusFolder) + picture))
+            p->SetActive(true);
+        if (lv <= n && b.OnBlockPressed.SubscriberCount() == 0)
+            b.OnBlockPressed.Subscribe([this](LevelContainer* c) { GoToGame(*c); });
+
+        if (prefs && prefs->HasKey(prefs::LevelDetKey(lv))) {
+            const int percent = GetGamePercent(lv);
+            b.PercentCount(percent);
+            if (ui::Node* t = node.FindPath(PercentPath); t && t->label)
+                t->label->text = std::to_string(percent) + "%";
+        } else
+            b.PercentCount(0);
+        node.scale = 1;
+    }
+    SetInteractable(nextBtn, pageNumber < PageCount());
+    SetInteractable(prevBtn, pageNumber != 1);
+    if (pageText)
+        pageText->text = std::to_string(pageNumber) + " / " + std::to_string(std::max(1, PageCount()));
+    RefreshGrid();
+}
+
+void LevelSelection::RefreshGrid()
+{
+    if (!btnContent)
+        return;
+    if (auto* grid = btnContent->GetBehaviour<AutoGridLayout>())
+        grid->Refresh();
+}
+
+void LevelSelection::DestroyLevelBtns()
+{
+    if (!btnContent || !inactiveObject)
+        return;
+    std::vector<ui::Node*> shown;
+    for (const auto& child : btnContent->Children())
+        if (child->ActiveSelf() && byNode.contains(child.get()))
+            shown.push_back(child.get());
+    for (ui::Node* button : shown) {
+        button->SetActive(false);
+        button->SetParent(inactiveObject);
+    }
+}
+
+void LevelSelection::Next()
+{
+    // The next button is off on the last page; a direct call gets the same test, so that a count that
+    // is a multiple of 20 never opens an empty page after the last.
+    if (pageNumber > LevelCount() / PageSize || pageNumber >= PageCount())
+        return;
+    PlayOneShot();
+    DestroyLevelBtns();
+    ++pageNumber;
+    CreateLevelButtons();
+}
+
+void LevelSelection::Prev()
+{
+    if (pageNumber <= 1)
+        return;
+    Log::Info("Prev working...");
+    PlayOneShot();
+    DestroyLevelBtns();
+    --pageNumber;
+    CreateLevelButtons();
+}
+
+void LevelSelection::Back()
+{
+    GetNode().SetActive(false);
+    if (mainMenu)
+        mainMenu->SetActive(true);
+}
+
+void LevelSelection::CloseLevelPage()
+{
+    Back();
+    GameMenu::isLevelActive = false;
+    if (GameMenu::Instance && GameMenu::Instance->level)
+        GameMenu::Instance->level->SetActive(false);
+}
+
+void LevelSelection::ToggleSound()
+{
+    PlayOneShot();
+    StartRoutine(FlipSound());
+}
+
+platform::TimedRoutine LevelSelection::FlipSound()
+{
+    co_await platform::WaitSeconds(0.1);
+    if (auto* prefs = Prefs())
+        prefs->SetInt(prefs::Sound, prefs->GetIntOr0(prefs::Sound) == 0 ? 1 : 0);
+    ShowSoundSetting();
+}
+
+void LevelSelection::ShowSoundSetting()
+{
+    auto* prefs = Prefs();
+    const bool on = prefs && prefs->GetIntOr0(prefs::Sound) == 1;
+    if (levelSoundIcon && levelSoundIcon->image)
+        levelSoundIcon->image->picture = on ? SoundOnPicture : SoundOffPicture;
+    if (levelSoundButton && levelSoundButton->image)
+        levelSoundButton->image->color = on ? SwitchOnColour : SwitchOffColour;
+}
+
+void LevelSelection::PlayOneShot()
+{
+    if (GameMenu::Instance)
+        GameMenu::Instance->PlayButtonSound();
+}
+
+int LevelSelection::GetGamePercent(int level) const
+{
+    auto* prefs = Prefs();
+    return prefs ? progress::GetGamePercent(*prefs, level) : 0;
+}
+
+void LevelSelection::GoToGame(LevelContainer& levelToPlay)
+{
+    PlayOneShot();
+    const int lv = levelToPlay.Level();
+    if (lv > GlobalData::nextLevel)
+        return;
+    if (lv < 1 || lv > LevelCount()) {
+        if (GameMenu::Instance)
+            GameMenu::Instance->ShowCatalogueMessage();
+        return;
+    }
+    ++GameMenu::playCount;
+    GlobalData::level = lv;
+    if (auto* screens = platform::Current().screens)
+        screens->Load("GamePlay");
+}
+
+void LevelSelection::Dump(platform::DumpWriter& out) const
+{
+    out.Key("levelSelection");
+    out.BeginObject();
+    out.Field("pageNumber", pageNumber);
+    out.Field("pageCount", PageCount());
+    out.Field("totalLevels", totalLevels.size());
+    out.EndObject();
+
+    out.Key("levelButtons");
+    out.BeginArray();
+    if (btnContent)
+        for (const auto& child : btnContent->Children()) {
+            auto it = byNode.find(child.get());
+            if (it == byNode.end())
+                continue;
+            const LevelContainer& b = *it->second;
+            out.BeginObject();
+            out.Field("level", b.Level());
+            out.Key("pictures");
+            out.BeginArray();
+            for (ui::Node* p : { b.lockedImage, b.unLockedImage, b.wonImage })
+                if (p && p->ActiveSelf())
+                    out.String(p->Name());
+            out.EndArray();
+            out.Field("percentNum", b.percentNum ? b.percentNum->text : std::string());
+            ui::Node* t = b.GetNode().FindPath(PercentPath);
+            out.Field("txtPercent", t && t->label ? t->label->text : std::string());
+            out.Field("connected", b.OnBlockPressed.SubscriberCount() > 0);
+            out.Field("active", child->ActiveSelf());
+            out.EndObject();
+        }
+    out.EndArray();
+}
+
+ui::Node* LevelSelection::DriverTarget(std::string_view kind, int index)
+{
+    if (kind != "level" || index < 1 || index > static_cast<int>(totalLevels.size()))
+        return nullptr;
+    LevelContainer& b = *totalLevels[static_cast<std::size_t>(index - 1)];
+    if (b.GetNode().Parent() != btnContent)
+        return nullptr;
+    return &b.TapTarget();
+}

@@ -1,0 +1,77 @@
+// LevelSelection.h — the level page in the main menu's level overlay: 20 level buttons a page.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace ui {
+class Node;
+struct Label;
+}
+class LevelContainer;
+
+// Sits on the main menu's `level` overlay and is created when it is first shown (after the menu has
+// loaded GlobalData::levels). Makes one button per level then and keeps them all: the shown page's
+// buttons are under btnContent, the others wait hidden under inactiveObject.
+class LevelSelection : public platform::Behaviour {
+public:
+    static constexpr int PageSize = 20;
+
+    LevelSelection();
+    ~LevelSelection() override;
+    std::string_view TypeName() const override { return "LevelSelection"; }
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void Dump(platform::DumpWriter& out) const override;
+    ui::Node* DriverTarget(std::string_view kind, int index) override;
+
+    // The page that holds GlobalData::nextLevel (lowered to the number of levels, in memory only; with
+    // the last level open, the page before it unless the count is a multiple of 20).
+    void SetPageNumber();
+    // Shows the buttons of page pageNumber; only ever shows status pictures, never hides one.
+    void CreateLevelButtons();
+    // Hides the shown buttons and parks them under inactiveObject.
+    void DestroyLevelBtns();
+    void Next();
+    void Prev();
+    // Hides the page and shows mainMenu (no click).
+    void Back();
+    // The page's back button: Back(), then the menu's level overlay is closed for the menu as well.
+    void CloseLevelPage();
+    // Click, then 0.1 s later "Sound" flips between 0 and 1 (music and menu label stay as they are).
+    void ToggleSound();
+    void PlayOneShot();
+    int GetGamePercent(int level) const;
+    void GoToGame(LevelContainer& levelToPlay);
+
+    int LevelCount() const;
+    int PageCount() const; // The levels divided by 20, rounded up.
+
+    // Designer fields (nodes of the same name) and the page's state.
+    ui::Node* btnContent = nullptr;
+    ui::Node* levelContainer = nullptr; // The button template.
+    ui::Node* mainMenu = nullptr;
+    std::vector<std::unique_ptr<LevelContainer>> totalLevels; // Index i holds level i + 1.
+    int pageNumber = 1;
+    ui::Node* prevBtn = nullptr;
+    ui::Node* nextBtn = nullptr;
+    ui::Node* inactiveObject = nullptr;
+    ui::Node* levelSoundButton = nullptr; // The page's own sound button; it and its icon show "Sound".
+    ui::Node* levelSoundIcon = nullptr;
+    ui::Label* pageText = nullptr; // "2 / 3".
+
+    static constexpr const char* SoundOnPicture = "UI_Icon_SoundOn";
+    static constexpr const char* SoundOffPicture = "UI_Icon_SoundOff";
+
+private:
+    void ShowSoundSetting();
+    void RefreshGrid();
+    platform::TimedRoutine FlipSound();
+    std::unordered_map<const ui::Node*, const LevelContainer*> byNode;
+};
