@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -85,6 +86,69 @@ TEST(WordList, PackagedListKeepsTheCatalogueProperties)
     platform::Install(services);
     EXPECT_EQ(WordsJson::GetWords().size(), words.Size());
     platform::Install(saved);
+}
+
+// The words a filter list holds, one a line, without the ones the builder's whitelist lets through.
+std::set<std::string> ListedWords(const std::filesystem::path& folder, const char* name)
+{
+    auto readWords = [](const std::filesystem::path& path) {
+        std::set<std::string> words;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#')
+                words.insert(line);
+        return words;
+    };
+    std::set<std::string> words = readWords(folder / name);
+    for (const std::string& innocent : readWords(folder / "offensive-whitelist.txt"))
+        words.erase(innocent);
+    return words;
+}
+
+TEST(WordList, PackagedListRisesFromEasyToHardAndHoldsNoListedWord)
+{
+    platform::FileResourceStore store({ std::filesystem::path(LETTERLOOM_ASSETS_DIR) });
+    auto text = store.GetText(WordsJson::ResourcePath);
+    ASSERT_TRUE(text);
+    auto doc = json::Document::Parse(*text);
+    ASSERT_TRUE(doc.Ok()) << doc.Error();
+    json::Value words = doc.Root()["words"];
+    ASSERT_TRUE(words.IsArray());
+    // About 2,000 levels: every fair anagram group, topped up with single-answer levels.
+    EXPECT_GE(words.Size(), 1900u);
+    EXPECT_LE(words.Size(), 2100u);
+
+    const std::filesystem::path data
+        = std::filesystem::path(LETTERLOOM_ASSETS_DIR) / "../tools/wordlist/data";
+    std::set<std::string> listed = ListedWords(data, "badwords-list.txt");
+    std::set<std::string> listedToo = ListedWords(data, "leo-profanity.txt");
+    listed.insert(listedToo.begin(), listedToo.end());
+    EXPECT_GT(listed.size(), 400u) << "the filter lists are not under " << data;
+
+    std::string previousLetters;
+    std::size_t previousLength = 0;
+    for (std::size_t i = 0; i < words.Size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        json::Value options = words[i]["correct_options"];
+        json::Value meanings = words[i]["meanings"];
+        ASSERT_TRUE(options.IsArray() && options.Size() > 0);
+        std::string letters(options[0].AsString().value_or(""));
+        // Longer words come later: the curve never falls back to a shorter length.
+        EXPECT_GE(letters.size(), previousLength);
+        previousLength = letters.size();
+        std::sort(letters.begin(), letters.end());
+        EXPECT_NE(letters, previousLetters) << "two levels in a row with the same letters";
+        previousLetters = letters;
+        for (std::size_t j = 0; j < options.Size(); ++j) {
+            std::string word(options[j].AsString().value_or(""));
+            EXPECT_EQ(listed.count(word), 0u) << '"' << word << "\" is in an offensive-word list";
+            std::string_view meaning = meanings[j].AsString().value_or("");
+            // A short line for the meanings panel, starting as a sentence does.
+            EXPECT_LE(meaning.size(), 120u) << "meaning of \"" << word << "\" is long";
+            EXPECT_TRUE(!meaning.empty() && !(meaning[0] >= 'a' && meaning[0] <= 'z'))
+                << "meaning of \"" << word << "\" does not start as a sentence";
+        }
+    }
 }
 
 } // namespace

@@ -53,14 +53,15 @@ bool WordJudge::IsOffensive(const std::string& word, std::string* why) const
         return false;
     if (IsBlockedBase(word, why))
         return true;
-    // Inflections of a blocked word: the bases WordNet knows, and the plain suffixes for list words
-    // WordNet lacks.
+    // Inflections of a blocked word: the bases WordNet knows. Only a word WordNet knows nothing of is
+    // cut by plain suffixes, so that "spaced" (from "space") is never read as "spac" + "ed".
     std::vector<std::string> stems;
     for (const BaseForm& form : BaseForms(wordNet, word))
         stems.push_back(form.base);
-    for (const char* ending : { "s", "es", "ed", "d", "ing", "er", "ers", "y" })
-        if (EndsWith(word, ending) && word.size() - std::string(ending).size() >= 3)
-            stems.push_back(word.substr(0, word.size() - std::string(ending).size()));
+    if (stems.empty() && wordNet.SensesOf(word).empty())
+        for (const char* ending : { "s", "es", "ed", "d", "ing", "er", "ers", "y" })
+            if (EndsWith(word, ending) && word.size() - std::string(ending).size() >= 3)
+                stems.push_back(word.substr(0, word.size() - std::string(ending).size()));
     for (const std::string& stem : stems) {
         std::string baseWhy;
         if (stem != word && IsBlockedBase(stem, &baseWhy)) {
@@ -146,9 +147,7 @@ Judgement WordJudge::Judge(const std::string& word) const
             add("abbreviation");
         if (labels & Foreign)
             add("foreign");
-        if (kinds.empty())
-            add("base form has no usable sense");
-        judgement.reason = "only " + kinds + " senses";
+        judgement.reason = kinds.empty() ? "its base form has no usable sense" : "only " + kinds + " senses";
         return judgement;
     }
     judgement.verdict = Verdict::NoMeaning;

@@ -1,1 +1,211 @@
-int main(){}
+// BuilderTest.cpp — the word-list rules on a tiny made-up lexical database and tables.
+#include "CatalogueWriter.h"
+#include "Meaning.h"
+#include "Morphology.h"
+#include "Tables.h"
+#include "WordJudge.h"
+#include "WordNet.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace wordlist;
+namespace fs = std::filesystem;
+
+fs::path ScratchFolder(const std::string& name)
+{
+    fs::path folder
+        = fs::temp_directory_path() / ("wordlist-test-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A database of a few words: a proper noun, a slur, a verb with an irregular past, and "tape"/"tap" whose
+// "-ed" forms must not be confused.
+class TinyWordNet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = ScratchFolder("wordnet");
+        Write(folder / "data.noun",
+            "  1 licence header line\n"
+            "00001000 03 n 01 loge 0 000 | a private box in a theater\n"
+            "00001100 05 n 01 Mars 0 000 | the Roman god of war\n"
+            "00001200 18 n 01 zonk 0 000 | (ethnic slur) offensive term for a neighbour\n"
+            "00001300 06 n 01 tape 0 000 | a long thin strip of cloth or paper; \"wrap it in tape\"\n"
+            "00001400 06 n 01 tap 0 000 | a valve for drawing water from a pipe\n"
+            "00001500 06 n 01 mug 0 000 | the quantity that can be held in a mug\n"
+            "00001600 06 n 01 mug 0 000 | a cup with a handle\n");
+        Write(folder / "data.verb",
+            "00002000 34 v 01 eat 0 000 | take in solid food; \"She ate a banana\"\n"
+            "00002100 35 v 01 tape 0 000 | fasten or attach with tape\n"
+            "00002200 35 v 01 tap 0 000 | strike lightly\n"
+            "00002300 38 v 01 log 0 000 | enter into a log\n");
+        Write(folder / "index.noun",
+            "loge n 1 0 1 0 00001000\nmars n 1 0 1 0 00001100\nzonk n 1 0 1 0 00001200\n"
+            "tape n 1 0 1 0 00001300\ntap n 1 0 1 0 00001400\nmug n 2 0 2 0 00001500 00001600\n");
+        Write(folder / "index.verb",
+            "eat v 1 0 1 1 00002000\ntape v 1 0 1 0 00002100\ntap v 1 0 1 1 00002200\nlog v 1 0 1 0 "
+            "00002300\n");
+        Write(folder / "verb.exc", "ate eat\n");
+        Write(folder / "cntlist.rev", "eat%2:34:00:: 1 60\ntap%2:35:00:: 1 5\nmug%1:06:00:: 1 3\n");
+        for (const char* empty :
+            { "data.adj", "data.adv", "index.adj", "index.adv", "noun.exc", "adj.exc", "adv.exc" })
+            Write(folder / empty, "");
+        wordNet = std::make_unique<WordNet>(*WordNet::Load(folder));
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+
+    static inline fs::path folder;
+    static inline std::unique_ptr<WordNet> wordNet;
+};
+
+TEST_F(TinyWordNet, BaseFormsFollowTheExceptionsAndSpellingRules)
+{
+    struct Case {
+        const char* word;
+        const char* base; // Empty: no base form at all.
+        Inflection kind;
+    };
+    const Case cases[] = {
+        { "ate", "eat", Inflection::Past }, // Irregular, from the exception list.
+        { "taped", "tape", Inflection::Past }, // Not "tap": that would be "tapped".
+        { "tapped", "tap", Inflection::Past }, // The doubled consonant undone.
+        { "loges", "loge", Inflection::Plural }, // Not "log" + "es".
+        { "eats", "eat", Inflection::ThirdPerson },
+        { "eating", "eat", Inflection::PresentParticiple },
+        { "glass", "", Inflection::Plural },
+    };
+    for (const Case& c : cases) {
+        std::vector<BaseForm> forms = BaseForms(*wordNet, c.word);
+        if (!*c.base) {
+            EXPECT_TRUE(forms.empty()) << c.word;
+            continue;
+        }
+        ASSERT_FALSE(forms.empty()) << c.word;
+        EXPECT_EQ(forms.front().base, c.base) << c.word;
+        EXPECT_EQ(forms.front().kind, c.kind) << c.word;
+        for (const BaseForm& form : forms)
+            EXPECT_NE(form.base, "log") << c.word;
+    }
+}
+
+TEST_F(TinyWordNet, MeaningsComeFromTheBestUsableSenseOrTheBase)
+{
+    auto meaning = [](const char* word) {
+        auto chosen = ChooseMeaning(*wordNet, word);
+        return chosen ? chosen->text : std::string("<none>");
+    };
+    EXPECT_EQ(meaning("ate"), "Past tense of eat \u2014 to take in solid food");
+    EXPECT_EQ(meaning("tape"), "A long thin strip of cloth or paper"); // Examples cut off.
+    EXPECT_EQ(meaning("tap"), "To strike lightly"); // The tagged sense wins over the first noun.
+    EXPECT_EQ(meaning("mug"), "A cup with a handle"); // A definition using its own word comes last.
+    EXPECT_EQ(meaning("mars"), "<none>"); // Proper nouns only.
+    EXPECT_EQ(meaning("zonk"), "<none>"); // An offensive sense is never a meaning.
+}
+
+TEST(TrimDefinition, CutsAtClauseBoundariesAndNeverDangles)
+{
+    struct Case {
+        const char* gloss;
+        std::size_t limit;
+        const char* trimmed;
+    };
+    const Case cases[] = {
+        { "take in solid food; \"She ate a banana\"", 90, "take in solid food" },
+        { "a rodent; larger than a mouse; found worldwide", 30, "a rodent; larger than a mouse" },
+        { "a large bundle, bound for storage or transport by ship", 30, "a large bundle" },
+        { "(used of commodities) being unprocessed or raw and made with simple tools", 60,
+            "being unprocessed or raw and made with simple tools" },
+        { "a long word list that goes on and on without a single comma in it", 30,
+            "a long word list that goes" },
+        { "the courage to carry on", 90, "the courage to carry on" }, // Not cut: its last word stays.
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrimDefinition(c.gloss, c.limit), c.trimmed) << c.gloss;
+}
+
+TEST(GlossLabels, ReadUsageLabelsFromTheDefinitionOnly)
+{
+    EXPECT_EQ(WordNet::GlossLabels("(slang) a police officer"), Slang);
+    EXPECT_EQ(WordNet::GlossLabels("(archaic) you"), Archaic);
+    EXPECT_EQ(WordNet::GlossLabels("offensive term for a neighbour"), Offensive);
+    EXPECT_EQ(WordNet::GlossLabels("(British informal) a cup of tea"), Informal);
+    EXPECT_EQ(WordNet::GlossLabels("a remark; \"not (slang) at all\""), 0u); // Inside an example.
+}
+
+class TablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = ScratchFolder("tables");
+        Write(folder / "badwords-list.txt", "ass\nbitch\nblow job\n");
+        Write(folder / "leo-profanity.txt", "Knob\n");
+        Write(folder / OffensiveExtraFile, "# comment\nzonks\n");
+        Write(folder / OffensiveWhitelistFile, "knob\n");
+        Write(folder / NotGameWordsFile, "hes\n");
+        Write(folder / MeaningsFile, "samba\tA lively Brazilian dance\n");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(TablesTest, FilterMatchesWholeWordsAndTheirInflections)
+{
+    auto tables = LoadTables(folder);
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(tables->meanings.at("samba"), "A lively Brazilian dance");
+    EXPECT_EQ(tables->listedOffensive.count("blow job"), 0u); // Phrases can never be typed.
+    WordNet empty = [] {
+        fs::path dir = ScratchFolder("empty-wordnet");
+        for (const char* name :
+            { "data.noun", "data.verb", "data.adj", "data.adv", "index.noun", "index.verb", "index.adj",
+                "index.adv", "noun.exc", "verb.exc", "adj.exc", "adv.exc", "cntlist.rev" })
+            Write(dir / name, "");
+        WordNet loaded = *WordNet::Load(dir);
+        fs::remove_all(dir);
+        return loaded;
+    }();
+    WordJudge judge(empty, *tables);
+    EXPECT_TRUE(judge.IsOffensive("ass"));
+    EXPECT_TRUE(judge.IsOffensive("bitches")); // An inflection of a listed word.
+    EXPECT_TRUE(judge.IsOffensive("zonks")); // Kept by hand.
+    EXPECT_FALSE(judge.IsOffensive("assort")); // No substring matching.
+    EXPECT_FALSE(judge.IsOffensive("knob")); // Whitelisted.
+    EXPECT_EQ(judge.Judge("hes").verdict, Verdict::Unfamiliar);
+    EXPECT_EQ(judge.Judge("samba").verdict, Verdict::Answer);
+    EXPECT_EQ(judge.Judge("qwerty").verdict, Verdict::NoMeaning);
+}
+
+TEST_F(TablesTest, BadEntriesStopTheBuildNamingThem)
+{
+    Write(folder / MeaningsFile, "Samba\tA dance\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadTables(folder));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"Samba\""), std::string::npos);
+
+    fs::remove(folder / NotGameWordsFile);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadTables(folder));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(NotGameWordsFile), std::string::npos);
+}
+
+TEST(CatalogueText, WritesTheGamesLayout)
+{
+    Level level;
+    level.letters = "aet";
+    level.answers = { { "eat", "To take in \"solid\" food", 10, 60 }, { "tea", "A hot drink", 20, 10 } };
+    EXPECT_EQ(CatalogueText({ level }),
+        "{\n  \"words\": [\n    {\n      \"id\": 1,\n      \"correct_options\": [\n        \"eat\",\n"
+        "        \"tea\"\n      ],\n      \"meanings\": [\n        \"To take in \\\"solid\\\" food\",\n"
+        "        \"A hot drink\"\n      ]\n    }\n  ]\n}\n");
+}
+
+} // namespace
