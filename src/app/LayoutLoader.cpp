@@ -13,6 +13,16 @@ namespace app {
 
 namespace {
 
+    // "'key' must be what" (built by appending: g++ 12 warns wrongly about "'" + std::string).
+    std::string Must(std::string_view key, std::string_view what)
+    {
+        std::string m(1, '\'');
+        m.append(key);
+        m.append("' must be ");
+        m.append(what);
+        return m;
+    }
+
     class Builder {
     public:
         Builder(std::string_view src, std::vector<std::string>* out)
@@ -99,21 +109,21 @@ namespace {
         {
             if (auto b = v.AsBool())
                 return *b;
-            Problem(path, "'" + std::string(key) + "' must be true or false");
+            Problem(path, Must(key, "true or false"));
             return fallback;
         }
         float Float(json::Value v, const std::string& path, std::string_view key, float fallback)
         {
             if (auto d = v.AsDouble())
                 return float(*d);
-            Problem(path, "'" + std::string(key) + "' must be a number");
+            Problem(path, Must(key, "a number"));
             return fallback;
         }
         std::string Text(json::Value v, const std::string& path, std::string_view key)
         {
             if (auto s = v.AsString())
                 return std::string(*s);
-            Problem(path, "'" + std::string(key) + "' must be a text");
+            Problem(path, Must(key, "a text"));
             return {};
         }
         template <std::size_t N>
@@ -134,7 +144,7 @@ namespace {
             std::array<float, 2> a {};
             if (Numbers(v, a))
                 return { a[0], a[1] };
-            Problem(path, "'" + std::string(key) + "' must be [x, y]");
+            Problem(path, Must(key, "[x, y]"));
             return fallback;
         }
         // Four numbers: left, top, right, bottom.
@@ -142,7 +152,7 @@ namespace {
         {
             if (Numbers(v, out))
                 return true;
-            Problem(path, "'" + std::string(key) + "' must be [left, top, right, bottom]");
+            Problem(path, Must(key, "[left, top, right, bottom]"));
             return false;
         }
 
@@ -239,7 +249,7 @@ namespace {
         void Members(json::Value v, const std::string& path, std::string_view component, F f)
         {
             if (!v.IsObject()) {
-                Problem(path, "'" + std::string(component) + "' must be an object");
+                Problem(path, Must(component, "an object"));
                 return;
             }
             for (std::size_t i = 0; i < v.Size(); ++i)
