@@ -1,0 +1,281 @@
+// Controller.cpp — the play screen's creation step, first frame, frame update and small services.
+#include "content/GlobalData.h"
+#include "content/PrefKeys.h"
+#include "menus/GameMenu.h"
+#include "platform/Audio.h"
+#include "platform/GameTime.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/System.h"
+#include "play/NewGameManager.h"
+
+const char* GameStateName(GameState state)
+{
+    switch (state) {
+    case GameState::Init:
+        return "Init";
+    case GameState::Playing:
+        return "Playing";
+    case GameState::Paused:
+        return "Paused";
+    case GameState::Solved:
+        return "Solved";
+    case GameState::ImageShowing:
+        return "ImageShowing";
+    case GameState::GameOver:
+        return "GameOver";
+    }
+    return "Init";
+}
+
+NewGameManager::NewGameManager() = default;
+
+NewGameManager::~NewGameManager()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void NewGameManager::ResetStatics()
+{
+    Instance = nullptr;
+    gameState = GameState::Init;
+    isPaused = false;
+    isGameOver = false;
+    HintsGiven = 0;
+    FreeHints = 1;
+    TotalHints = 7;
+    LevelCountBetweenAd = 5;
+    isBlinking = false;
+    isRemoving = false;
+    isGameReloaded = false;
+    currentId = -1;
+    TotalWordPuzzles = 0;
+}
+
+platform::PreferenceStore* NewGameManager::Prefs() { return platform::Current().prefs; }
+
+namespace {
+
+ui::Node* Need(ui::Node& root, std::string_view name, std::string_view whatStops)
+{
+    ui::Node* node = root.Find(name);
+    if (!node)
+        platform::Log::Warn("GamePlay: layout has no '" + std::string(name) + "'; " + std::string(whatStops));
+    return node;
+}
+
+ui::Label* NeedLabel(ui::Node& root, std::string_view name, std::string_view whatStops)
+{
+    ui::Node* node = Need(root, name, whatStops);
+    if (node && !node->label) {
+        platform::Log::Warn("GamePlay: '" + std::string(name) + "' has no label; " + std::string(whatStops));
+        return nullptr;
+    }
+    return node ? &*node->label : nullptr;
+}
+
+void Hide(ui::Node* panel)
+{
+    if (panel)
+        panel->SetActive(false);
+}
+
+} // namespace
+
+void NewGameManager::BindDesignerFields(ui::Node& root)
+{
+    letterSlotTemplate = Need(root, "letterSlotTemplate", "no board is laid out");
+    questionContent = Need(root, "questionContent", "no board is laid out");
+    answerContent = Need(root, "answerContent", "no board is laid out");
+    levelText = Need(root, "levelText", "the level title is not shown");
+    PausePanel = Need(root, "PausePanel", "the pause panel is not shown");
+    LoadingPanel = Need(root, "LoadingPanel", "the loading panel is not hidden");
+    WellDonePanel = Need(root, "WellDonePanel", "a won level shows no panel");
+    OhNoPanel = Need(root, "OhNoPanel", "the oh-no panel is not shown");
+    CommingSoonPanel = Need(root, "CommingSoonPanel", "the coming-soon panel is not shown");
+    AdHintPanel = Need(root, "AdHintPanel", "the hint-video offer is not shown");
+    MeaningPanel = Need(root, "MeaningPanel", "the meanings panel is not shown");
+    InformationPanel = Need(root, "InformationPanel", "the information popup is not shown");
+    rateUsPanel = Need(root, "rateUsPanel", "the review prompt is not shown");
+    hintButton = Need(root, "hintButton", "the hint button is not switched");
+    sound = Need(root, "sound", "the sound icon is not shown");
+    gamePlay = Need(root, "gamePlay", "the pause icon is not shown");
+    resultMark = Need(root, "resultMark", "the flash shows no tick or cross");
+    completeGame = NeedLabel(root, "completeGame", "the progress counter is not shown");
+    completedGame = NeedLabel(root, "completedGame", "the progress counter is not shown");
+    completedPercent = NeedLabel(root, "completedPercent", "the progress counter is not shown");
+    counterText = NeedLabel(root, "counterText", "the progress counter is not shown");
+    NetText = NeedLabel(root, "NetText", "the network line is not shown");
+    CountText = NeedLabel(root, "CountText", "the count line is not shown");
+    meaningBlockTemplate = Need(root, "meaningBlockTemplate", "the meanings pages are not built");
+    paginationToggleTemplate = Need(root, "paginationToggleTemplate", "the meanings pages are not built");
+    meaningBlockScrollRect = Need(root, "meaningBlockScrollRect", "the meanings pages are not built");
+    paginationToggle = Need(root, "paginationToggle", "the meanings pages are not built");
+}
+
+void NewGameManager::BindOperations()
+{
+    Bind("ShowInformationPopup", [this] { ShowInformationPopup(); });
+    Bind("HideInformationPopup", [this] { HideInformationPopup(); });
+    Bind("LoadNextLevel", [this] { LoadNextLevel(); });
+    Bind("ShowOhNoPopup", [this] { ShowOhNoPopup(); });
+    Bind("ToggleSound", [this] { ToggleSound(); });
+    Bind("StopAudio", [this] { StopAudio(); });
+    Bind("OnHintButtonTap", [this] { OnHintButtonTap(); });
+    Bind("AdAfterFreeHints", [this] { AdAfterFreeHints(); });
+    Bind("ResumeGameIfNoInternet", [this] { ResumeGameIfNoInternet(); });
+    Bind("Shuffle", [this] { Shuffle(); });
+    Bind("ShowMeaningBlocks", [this] { ShowMeaningBlocks(); });
+    Bind("HideMeaningBlocks", [this] { HideMeaningBlocks(); });
+    Bind("OnResumeButtonTap", [this] { OnResumeButtonTap(); });
+    Bind("SetResumeButton", [this] { SetResumeButton(); });
+    Bind("HomeButtonHandler", [this] { HomeButtonHandler(); });
+    Bind("PuzzleRestart", [this] { PuzzleRestart(); });
+    Bind("ReGameButtonHandler", [this] { ReGameButtonHandler(); });
+    Bind("CheckForReview", [this] { CheckForReview(); });
+    Bind("RateGame", [this] { RateGame(); });
+    Bind("HideRateUsPanel", [this] { HideRateUsPanel(); });
+}
+
+void NewGameManager::Awake()
+{
+    BindDesignerFields(GetNode());
+    BindOperations();
+    if (auto* system = platform::Current().system)
+        system->SetRunInBackground(false);
+    gameState = GameState::Init;
+    if (auto* prefs = Prefs(); prefs && !prefs->HasKey(prefs::PauseResume))
+        prefs->SetInt(prefs::PauseResume, 1);
+    Instance = this;
+}
+
+void NewGameManager::Start()
+{
+    if (auto* audio = platform::Current().audio) {
+        audioSource = &audio->ScreenSource();
+        audioSource->SetMusic(musicClip);
+    }
+    if (auto* prefs = Prefs())
+        prefs->SetInt(prefs::PauseResume, 1);
+    isPaused = false;
+    isGameOver = false;
+    isNetAvailable = false;
+    gameState = GameState::Playing;
+    for (ui::Node* panel : { PausePanel, LoadingPanel, WellDonePanel, OhNoPanel, AdHintPanel,
+             CommingSoonPanel, MeaningPanel, InformationPanel })
+        Hide(panel);
+    isMeaningPanelActive = false;
+    isInformationPanelActive = false;
+    isWellDonePanelActive = false;
+    isOhNoPanelActive = false;
+    isAdHintPanelActive = false;
+    isCommingSoonPanelActive = false;
+    isBlinking = false;
+    SetSoundButton();
+    platform::GameTime::SetTimeScale(1);
+    HintsGiven = 0;
+    expectedStrings.clear();
+    answersToShow.clear();
+    answersShowed.clear();
+    currentQnsSlot = nullptr;
+    currentAnsSlot = nullptr;
+    previousAnsSlot = nullptr;
+    platform::Input::SetMultiTouchEnabled(false);
+    StartRoutine(CheckNetConnection());
+    fadeWhiteColor = ui::Color::FromBytes(255, 255, 255, 182);
+    lerpedColor = ui::Color { 1, 1, 1, 1 };
+
+    // The level must be a position of the list; the menus see to it, but a stale or hand-made start
+    // must not read past the list.
+    const int level = GlobalData::level;
+    if (level >= 1 && level <= static_cast<int>(GlobalData::levels.size())) {
+        const Word& w = GlobalData::levels[static_cast<std::size_t>(level - 1)];
+        if (GlobalData::nextLevel == 1 && GetGamePercent(w.id) == 0)
+            ShowInformationPopup();
+    } else
+        platform::Log::Warn("GamePlay: level " + std::to_string(level) + " is outside the word list of "
+            + std::to_string(GlobalData::levels.size()) + " levels; no information popup");
+    SetFindingWordGame();
+}
+
+void NewGameManager::Update()
+{
+    if (isRewardEarned) {
+        ContinueGame();
+        isRewardEarned = false;
+        return;
+    }
+    if (platform::Input::GetKeyUp(platform::Key::P)) {
+        if (platform::GameTime::TimeScale() != 1)
+            ResumeGame();
+        else
+            PauseGame();
+    }
+    if (platform::Input::GetKeyDown(platform::Key::Back) && !isGameOver && !isWellDonePanelActive
+        && !isOhNoPanelActive && !isAdHintPanelActive && !isCommingSoonPanelActive && !isMeaningPanelActive
+        && !isInformationPanelActive) {
+        if (isPaused)
+            ResumeGame();
+        else
+            PauseGame();
+    }
+    if (NetText)
+        NetText->text = isNetAvailable ? "Net True" : "Net False";
+    if (CountText)
+        CountText->text = "ToShow " + std::to_string(GameMenu::wordsToShow.size());
+}
+
+void NewGameManager::ShowInformationPopup()
+{
+    if (InformationPanel)
+        InformationPanel->SetActive(true);
+    isInformationPanelActive = true;
+}
+
+void NewGameManager::HideInformationPopup()
+{
+    PlayButtonSound();
+    Hide(InformationPanel);
+    isInformationPanelActive = false;
+}
+
+void NewGameManager::LoadNextLevel()
+{
+    // Going on from a won level: count the level for the interstitial, then set up the next level on
+    // this screen, or show the coming-soon panel after the last. Comes with the ad controller.
+}
+
+void NewGameManager::RemoveWinLoosePopus()
+{
+    if (Instance != this)
+        return;
+    Hide(WellDonePanel);
+    Hide(OhNoPanel);
+    isWellDonePanelActive = false;
+    isOhNoPanelActive = false;
+}
+
+int NewGameManager::GetIdForWord()
+{
+    const int n = static_cast<int>(GameMenu::wordsToShow.size());
+    if (n < 1)
+        return -1;
+    return GameMenu::wordsToShow[static_cast<std::size_t>(platform::SharedRandom().Range(0, n))];
+}
+
+void NewGameManager::GetWord()
+{
+    currentId = GetIdForWord();
+    if (currentId == -1) {
+        wordObject.reset();
+        ShowCongratsPopup();
+        return;
+    }
+    wordObject = WordsJson::GetWordFromId(currentId);
+    if (!wordObject)
+        ShowCongratsPopup();
+}

@@ -1,0 +1,107 @@
+// Dump.cpp — the play screen as the driver sees it: its state, both rows, and the slots it taps.
+#include "platform/DumpWriter.h"
+#include "play/NewGameManager.h"
+#include "play/NewLetterSlot.h"
+
+namespace {
+
+void ColorField(platform::DumpWriter& out, std::string_view key, ui::Color c)
+{
+    out.Key(key);
+    out.BeginArray();
+    out.Double(c.r);
+    out.Double(c.g);
+    out.Double(c.b);
+    out.Double(c.a);
+    out.EndArray();
+}
+
+void NodeField(platform::DumpWriter& out, std::string_view key, const NewLetterSlot* slot)
+{
+    out.Key(key);
+    if (slot)
+        out.String(slot->GetNode().Name());
+    else
+        out.Null();
+}
+
+void Row(platform::DumpWriter& out, std::string_view key, ui::Node* row, bool answerRow)
+{
+    out.Key(key);
+    out.BeginArray();
+    if (row)
+        for (const auto& child : row->Children()) {
+            const auto* slot = child->GetBehaviour<NewLetterSlot>();
+            if (!slot)
+                continue;
+            out.BeginObject();
+            out.Field("letter", slot->questionBlock.Letter());
+            out.Field("state", answerRow ? slot->AnswerState() : slot->QuestionState());
+            if (answerRow)
+                out.StringList("correctLetters", slot->correctLetters);
+            out.EndObject();
+        }
+    out.EndArray();
+}
+
+} // namespace
+
+void NewGameManager::Dump(platform::DumpWriter& out) const
+{
+    out.Key("play");
+    out.BeginObject();
+    out.Field("gameState", GameStateName(gameState));
+    out.Field("isPaused", isPaused);
+    out.Field("isGameOver", isGameOver);
+    out.Field("HintsGiven", HintsGiven);
+    out.Field("FreeHints", FreeHints);
+    out.Field("TotalHints", TotalHints);
+    out.Field("LevelCountBetweenAd", LevelCountBetweenAd);
+    out.Field("isBlinking", isBlinking);
+    out.Field("isRemoving", isRemoving);
+    out.Field("isGameReloaded", isGameReloaded);
+    out.Field("currentId", currentId);
+    out.Field("TotalWordPuzzles", TotalWordPuzzles);
+    out.Key("wordObject");
+    if (wordObject)
+        out.Int(wordObject->id);
+    else
+        out.Null();
+    out.StringList("answers", answers);
+    out.StringList("meanings", meanings);
+    out.StringList("answersToShow", answersToShow);
+    out.StringList("answersShowed", answersShowed);
+    out.StringList("expectedStrings", expectedStrings);
+    out.Field("questionSlots", questionSlots.size());
+    out.Field("answerSlots", answerSlots.size());
+    NodeField(out, "currentQnsSlot", currentQnsSlot);
+    NodeField(out, "currentAnsSlot", currentAnsSlot);
+    NodeField(out, "previousAnsSlot", previousAnsSlot);
+    out.Field("isWellDonePanelActive", isWellDonePanelActive);
+    out.Field("isOhNoPanelActive", isOhNoPanelActive);
+    out.Field("isAdHintPanelActive", isAdHintPanelActive);
+    out.Field("isCommingSoonPanelActive", isCommingSoonPanelActive);
+    out.Field("isMeaningPanelActive", isMeaningPanelActive);
+    out.Field("isInformationPanelActive", isInformationPanelActive);
+    out.Field("isFreeHintsOver", isFreeHintsOver);
+    out.Field("isHintsOver", isHintsOver);
+    out.Field("isHintBtnEnable", isHintBtnEnable);
+    out.Field("hintIndex", hintIndex);
+    out.Field("isNetAvailable", isNetAvailable);
+    out.Field("isRewardEarned", isRewardEarned);
+    ColorField(out, "fadeWhiteColor", fadeWhiteColor);
+    ColorField(out, "lerpedColor", lerpedColor);
+    out.Field("playCount", playCount);
+    out.Field("toastString", toastString);
+    out.EndObject();
+    Row(out, "question", questionContent, false);
+    Row(out, "answer", answerContent, true);
+}
+
+ui::Node* NewGameManager::DriverTarget(std::string_view kind, int index)
+{
+    ui::Node* row = kind == "question" ? questionContent : kind == "answer" ? answerContent : nullptr;
+    if (!row || index < 0 || index >= static_cast<int>(row->ChildCount()))
+        return nullptr;
+    return row->Child(static_cast<std::size_t>(index));
+}

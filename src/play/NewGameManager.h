@@ -1,0 +1,234 @@
+// NewGameManager.h — the play screen's controller: its shared play state, its board and every operation.
+#pragma once
+
+#include "content/Word.h"
+#include "content/WordsJson.h"
+#include "platform/AndroidBridge.h"
+#include "platform/Behaviour.h"
+#include "platform/Ui.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class AudioSource;
+class PreferenceStore;
+}
+
+class NewLetterSlot;
+
+// The coarse play state. Only Init, Playing and Paused are ever assigned; nothing branches on it.
+enum class GameState : std::int32_t {
+    Init = 0,
+    Playing = 1,
+    Paused = 2,
+    Solved = 3,
+    ImageShowing = 4,
+    GameOver = 5
+};
+const char* GameStateName(GameState state);
+
+// One instance per opening of "GamePlay". Its definitions are split by concern: Controller.cpp (creation,
+// first frame, frame update, information popup), Progress.cpp (the level record), Setup.cpp (the board),
+// WordEntry.cpp (taps and checking), Hints.cpp, LetterShuffle.cpp, Results.cpp (flash and level
+// completion), Audio.cpp, Meanings.cpp, Pause.cpp, Dump.cpp (the driver's view) and
+// services/DeviceServices.cpp (toast, network watch, review prompt).
+//
+// The statics are the play-state record: they outlive the screen and keep their values when it is opened
+// again, except where creation and the first frame reset them. Tests reset them with ResetStatics().
+class NewGameManager : public platform::Behaviour {
+public:
+    NewGameManager();
+    ~NewGameManager() override;
+
+    std::string_view TypeName() const override { return "NewGameManager"; }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void Dump(platform::DumpWriter& out) const override;
+    ui::Node* DriverTarget(std::string_view kind, int index) override;
+
+    // --- The play-state record --------------------------------------------------------------------
+    static inline NewGameManager* Instance = nullptr; // The open play screen's controller, or null.
+    static inline GameState gameState = GameState::Init;
+    static inline bool isPaused = false;
+    static inline bool isGameOver = false; // Blocks the Back key while set.
+    static inline int HintsGiven = 0; // Hints towards the current word.
+    static inline int FreeHints = 1;
+    static inline int TotalHints = 7;
+    static inline int LevelCountBetweenAd = 5;
+    // Input guards: a flash is running / a tested word has not yet left the answer row.
+    static inline bool isBlinking = false;
+    static inline bool isRemoving = false;
+    static inline bool isGameReloaded = false; // The next record write stores an empty record (replay).
+    static inline int currentId = -1; // Chosen by GetWord.
+    static inline int& TotalWordPuzzles = PlayStats::TotalWordPuzzles; // Written by the random pick.
+    static void ResetStatics();
+
+    // --- Designer fields (nodes of the "GamePlay" layout, bound once in Awake by name) -------------
+    ui::Node* letterSlotTemplate = nullptr;
+    ui::Node* questionContent = nullptr;
+    ui::Node* answerContent = nullptr;
+    ui::Node* levelText = nullptr;
+    ui::Node* PausePanel = nullptr;
+    ui::Node* LoadingPanel = nullptr;
+    ui::Node* WellDonePanel = nullptr;
+    ui::Node* OhNoPanel = nullptr;
+    ui::Node* CommingSoonPanel = nullptr;
+    ui::Node* AdHintPanel = nullptr;
+    ui::Node* MeaningPanel = nullptr;
+    ui::Node* InformationPanel = nullptr;
+    ui::Node* rateUsPanel = nullptr;
+    ui::Node* hintButton = nullptr;
+    ui::Node* sound = nullptr; // The sound button's icon.
+    ui::Node* gamePlay = nullptr; // The pause button's icon.
+    ui::Node* resultMark = nullptr; // The tick or cross shown with the flash, so it reads without colour.
+    ui::Label* completeGame = nullptr;
+    ui::Label* completedGame = nullptr;
+    ui::Label* completedPercent = nullptr;
+    ui::Label* counterText = nullptr;
+    ui::Label* NetText = nullptr;
+    ui::Label* CountText = nullptr;
+    ui::Node* meaningBlockTemplate = nullptr;
+    ui::Node* paginationToggleTemplate = nullptr;
+    ui::Node* meaningBlockScrollRect = nullptr;
+    ui::Node* paginationToggle = nullptr;
+    platform::AudioSource* audioSource = nullptr; // Taken on the first frame; null while muted by absence.
+    // The screen's music and the six effects, by clip name (sounds/<name>.ogg).
+    std::string musicClip = "GamePlayMusic";
+    std::string wonSound = "wonSound";
+    std::string correctWordSound = "correctWordSound";
+    std::string wrongWordSound = "wrongWordSound";
+    std::string buttonClick = "buttonClick";
+    std::string dropSound = "dropSound";
+    std::string removeSound = "removeSound";
+
+    // --- Run-time fields ---------------------------------------------------------------------------
+    std::optional<Word> wordObject;
+    std::vector<std::string> answers, meanings, answersToShow, answersShowed, expectedStrings;
+    std::vector<NewLetterSlot*> questionSlots, answerSlots; // Creation order; never owned here.
+    NewLetterSlot* currentQnsSlot = nullptr;
+    NewLetterSlot* currentAnsSlot = nullptr;
+    NewLetterSlot* previousAnsSlot = nullptr;
+    bool isWellDonePanelActive = false;
+    bool isOhNoPanelActive = false;
+    bool isAdHintPanelActive = false;
+    bool isCommingSoonPanelActive = false;
+    bool isMeaningPanelActive = false;
+    bool isInformationPanelActive = false;
+    bool isFreeHintsOver = false;
+    bool isHintsOver = false;
+    bool isHintBtnEnable = true;
+    int hintIndex = 0;
+    bool isNetAvailable = false;
+    bool isRewardEarned = false; // Set by the ad controller; turned into a hint on the next frame.
+    ui::Color fadeWhiteColor;
+    ui::Color lerpedColor;
+    int playCount = 0;
+    std::string toastString;
+    platform::JavaObject currentActivity;
+
+    // --- Controller (Controller.cpp) ---------------------------------------------------------------
+    void ShowInformationPopup();
+    void HideInformationPopup();
+    void LoadNextLevel();
+    void RemoveWinLoosePopus();
+    void GetWord();
+    int GetIdForWord();
+    void UpdateHighScore() { }
+    void UpdateScoreInUI() { }
+
+    // --- Saved progress (Progress.cpp) -------------------------------------------------------------
+    int GetGamePercent(int level) const;
+    void GetWordsDet();
+    void UpdateGameDetails(int level);
+    void SetPercentageCounter();
+
+    // --- Board set-up (Setup.cpp) ------------------------------------------------------------------
+    void SetFindingWordGame();
+    void SetGameField();
+    std::vector<std::string> GetSlotCorrectLetters(int letterIndex) const;
+
+    // --- Word entry and checking (WordEntry.cpp) ---------------------------------------------------
+    void OnQuestionBlockTapped(NewLetterSlot& slot);
+    void OnAnswerBlockTapped(NewLetterSlot& slot);
+    void DisableTappedSlotQns();
+    void EnableQnsSlot(const std::string& letter);
+    void CheckForCorrectLetterString(std::string_view fromWhere);
+    void CheckSlotFilledAndShow();
+    bool CheckForAnswer(const std::string& word);
+    void RemoveWordFromListAndCorrectLetters(const std::string& word);
+    void UpdatesAfterGreen();
+    platform::TimedRoutine DisableQnsCrossSlots(std::uint64_t board);
+    platform::TimedRoutine DisableAnsLetterSlots(std::uint64_t board);
+    void RemoveBothSlots();
+
+    // --- Hints (Hints.cpp) -------------------------------------------------------------------------
+    void HintBtnEnable(bool enable);
+    std::vector<std::string> GetMatchingStrings(std::string_view hintString) const;
+    void OnHintButtonTap();
+    void AdAfterFreeHints();
+    void ResumeGameIfNoInternet();
+    void ContinueGame();
+
+    // --- Letter shuffle (LetterShuffle.cpp) --------------------------------------------------------
+    void Shuffle();
+
+    // --- Word results and level completion (Results.cpp) -------------------------------------------
+    void EnableGreen();
+    void EnableRed();
+    platform::TimedRoutine BlinkColor(ui::Color colorToBlink);
+    platform::TimedRoutine DelayWellDonePopup(std::string answerString);
+    void ShowWellDonePopup(const std::string& answerString);
+    void ShowOhNoPopup();
+    void ShowCongratsPopup();
+
+    // --- Meanings panel (Meanings.cpp) -------------------------------------------------------------
+    void SetMeaningBlocks();
+    void UnsetMeaningBlocks();
+    void ShowMeaningBlocks();
+    void HideMeaningBlocks();
+
+    // --- Play-screen audio (Audio.cpp) -------------------------------------------------------------
+    void SetSoundButton();
+    void PlayBgm();
+    void StopAudio();
+    void ToggleSound();
+    platform::TimedRoutine DelayLoadSound(double seconds);
+    void PlayButtonSound();
+    void PlayDropSound();
+    void PlayRemoveSound();
+    void PlayCorrectWordSound();
+    void PlayWrongWordSound();
+    void PlayWellDoneSound();
+
+    // --- Pause, restart and leaving (Pause.cpp) ----------------------------------------------------
+    void PauseGame();
+    void ResumeGame();
+    void OnResumeButtonTap();
+    void SetResumeButton();
+    void HomeButtonHandler();
+    void PuzzleRestart();
+    void ReGameButtonHandler();
+
+    // --- Device services (services/DeviceServices.cpp) ---------------------------------------------
+    void ShowToastOnUiThread(const std::string& text);
+    void ShowCustomToast(const std::string& toastMessage);
+    platform::TimedRoutine CheckNetConnection();
+    bool CheckInternetConnection() const;
+    void CheckForReview();
+    void RateGame();
+    void HideRateUsPanel();
+
+    // Counts boards: a routine that collected tiles of a board that has since been removed stops
+    // instead of touching freed tiles.
+    std::uint64_t boardGeneration = 0;
+
+private:
+    void BindDesignerFields(ui::Node& root);
+    void BindOperations();
+    void PlayEffect(const std::string& clip);
+    static platform::PreferenceStore* Prefs();
+};

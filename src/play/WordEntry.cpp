@@ -1,0 +1,256 @@
+// WordEntry.cpp — the tap rules of both rows, the candidate list, the full-row check and letter return.
+#include "content/GlobalData.h"
+#include "platform/Log.h"
+#include "platform/TimedRoutine.h"
+#include "play/ExtensionClass.h"
+#include "play/NewGameManager.h"
+#include "play/NewLetterSlot.h"
+#include "services/DeviceServices.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The slots of a row in its current order (the shuffle moves question slots within their row).
+std::vector<NewLetterSlot*> RowSlots(ui::Node* row)
+{
+    std::vector<NewLetterSlot*> slots;
+    if (!row)
+        return slots;
+    slots.reserve(row->ChildCount());
+    for (const auto& child : row->Children())
+        if (auto* slot = child->GetBehaviour<NewLetterSlot>())
+            slots.push_back(slot);
+    return slots;
+}
+
+void ShowOverlay(NewLetterSlot& slot, bool on, ui::Color tint)
+{
+    if (!slot.disabledImage)
+        return;
+    slot.disabledImage->SetActive(on);
+    if (slot.disabledImage->image)
+        slot.disabledImage->image->color = tint;
+}
+
+} // namespace
+
+void NewGameManager::DisableTappedSlotQns()
+{
+    if (currentQnsSlot) {
+        currentQnsSlot->isDisabled = false;
+        ShowOverlay(*currentQnsSlot, false, ui::Color { 1, 1, 1, 1 });
+    }
+    currentQnsSlot = nullptr;
+}
+
+void NewGameManager::OnQuestionBlockTapped(NewLetterSlot& slot)
+{
+    if (currentQnsSlot)
+        DisableTappedSlotQns();
+    if (slot.isCrossed)
+        return;
+    if (isBlinking || isRemoving)
+        return;
+    currentQnsSlot = &slot;
+    slot.isDisabled = true;
+    ShowOverlay(slot, true, fadeWhiteColor);
+    PlayRemoveSound();
+}
+
+void NewGameManager::OnAnswerBlockTapped(NewLetterSlot& slot)
+{
+    if (isRemoving || isBlinking)
+        return;
+    if (currentQnsSlot && !slot.letterExists && !slot.isDisabled) {
+        NewLetterSlot& q = *currentQnsSlot;
+        PlayDropSound();
+        currentAnsSlot = &slot;
+        slot.EnableQuestionBlock();
+        slot.letterExists = true;
+        slot.questionBlock.Letter(q.questionBlock.Letter());
+        q.EnableCross();
+        q.DisableQuestionBlock();
+        q.letterExists = false;
+    } else if (!currentQnsSlot && slot.letterExists && !slot.isDisabled) {
+        PlayRemoveSound();
+        EnableQnsSlot(slot.questionBlock.Letter());
+        slot.letterExists = false;
+        slot.questionBlock.Letter(std::string());
+        if (!isHintBtnEnable)
+            HintBtnEnable(true);
+    }
+    DisableTappedSlotQns();
+    currentQnsSlot = nullptr;
+    currentAnsSlot = nullptr;
+    CheckForCorrectLetterString("OnAnswerBlockTapped");
+    CheckSlotFilledAndShow();
+}
+
+void NewGameManager::EnableQnsSlot(const std::string& letter)
+{
+    for (NewLetterSlot* slot : RowSlots(questionContent)) {
+        if (slot->isQuestionSlot && slot->questionBlock.Letter() == letter && slot->isCrossed) {
+            slot->EnableQuestionBlock();
+            slot->DisableCross();
+            slot->letterExists = true;
+            return;
+        }
+    }
+}
+
+void NewGameManager::CheckForCorrectLetterString(std::string_view /*fromWhere*/)
+{
+    std::string probe;
+    std::string pattern;
+    const auto row = RowSlots(answerContent);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const std::string& letter = row[i]->questionBlock.Letter();
+        const std::string lower = ExtensionClass::ToLowerInvariant(letter);
+        bool correct = false;
+        if (!expectedStrings.empty()) {
+            probe += letter.empty() ? std::string("_") : lower;
+            const auto matches = GetMatchingStrings(probe);
+            if (matches.empty())
+                break;
+            // A position past the end of the candidate matches nothing.
+            const std::string& first = matches.front();
+            correct = !letter.empty() && i < first.size() && first.compare(i, lower.size(), lower) == 0;
+        } else
+            correct = Contains(row[i]->correctLetters, letter);
+        pattern += correct && !letter.empty() ? letter : std::string("_");
+        expectedStrings = GetMatchingStrings(pattern);
+    }
+}
+
+void NewGameManager::CheckSlotFilledAndShow()
+{
+    std::string word;
+    bool full = true;
+    for (NewLetterSlot* slot : RowSlots(answerContent)) {
+        if (!slot->letterExists) {
+            full = false;
+            break;
+        }
+        word += ExtensionClass::ToLowerInvariant(slot->questionBlock.Letter());
+    }
+    if (full && answerContent && answerContent->ChildCount() > 0) {
+        if (CheckForAnswer(word))
+            UpdatesAfterGreen();
+        if (!answersToShow.empty()) {
+            StartRoutine(DisableQnsCrossSlots(boardGeneration));
+            StartRoutine(DisableAnsLetterSlots(boardGeneration));
+        }
+    }
+    const bool complete = completeGame && completedGame ? completeGame->text == completedGame->text
+                                                        : !answers.empty() && answersToShow.empty();
+    if (complete)
+        StartRoutine(DelayWellDonePopup(word));
+}
+
+bool NewGameManager::CheckForAnswer(const std::string& word)
+{
+    HintBtnEnable(false);
+    isRemoving = true;
+    if (!Contains(answersToShow, word)) {
+        EnableRed();
+        if (Contains(answersShowed, word) && services::IsAndroid())
+            ShowToastOnUiThread(ExtensionClass::ToUpperInvariant(word) + ": Word already found");
+        platform::Log::Info("ShowRedGlow");
+        return false;
+    }
+    EnableGreen();
+    RemoveWordFromListAndCorrectLetters(word);
+    platform::Log::Info("ShowGreenGlow");
+    return true;
+}
+
+void NewGameManager::RemoveWordFromListAndCorrectLetters(const std::string& word)
+{
+    if (auto it = std::find(answersToShow.begin(), answersToShow.end(), word); it != answersToShow.end())
+        answersToShow.erase(it);
+    if (!Contains(answersShowed, word))
+        answersShowed.push_back(word);
+    const auto row = RowSlots(answerContent);
+    // A word shorter than the row (a stale record, uneven data) has nothing at the later positions.
+    for (std::size_t i = 0; i < row.size() && i < word.size(); ++i) {
+        const std::string letter(1, ExtensionClass::ToUpper(word[i]));
+        auto& letters = row[i]->correctLetters;
+        if (auto it = std::find(letters.begin(), letters.end(), letter); it != letters.end())
+            letters.erase(it);
+    }
+}
+
+void NewGameManager::UpdatesAfterGreen()
+{
+    expectedStrings.clear();
+    SetPercentageCounter();
+    UpdateGameDetails(GlobalData::level);
+}
+
+platform::TimedRoutine NewGameManager::DisableAnsLetterSlots(std::uint64_t board)
+{
+    while (isBlinking)
+        co_await platform::WaitSeconds(0.1);
+    if (board != boardGeneration)
+        co_return;
+    std::vector<NewLetterBlock*> tiles;
+    for (NewLetterSlot* slot : RowSlots(answerContent))
+        tiles.push_back(&slot->VisibleBlock());
+    for (NewLetterBlock* tile : tiles) {
+        tile->Letter(std::string());
+        if (tile->currentParentSlot)
+            tile->currentParentSlot->letterExists = false;
+        co_await platform::WaitSeconds(0.2);
+        if (board != boardGeneration)
+            co_return; // The board was taken away meanwhile; its tiles are gone.
+    }
+    HintBtnEnable(true);
+    isRemoving = false;
+}
+
+platform::TimedRoutine NewGameManager::DisableQnsCrossSlots(std::uint64_t board)
+{
+    while (isBlinking)
+        co_await platform::WaitSeconds(0.1);
+    if (board != boardGeneration)
+        co_return;
+    std::vector<NewLetterBlock*> tiles;
+    for (NewLetterSlot* slot : RowSlots(questionContent))
+        tiles.push_back(&slot->VisibleBlock());
+    for (NewLetterBlock* tile : tiles) {
+        NewLetterSlot* slot = tile->currentParentSlot;
+        if (slot && slot->isQuestionSlot && slot->isCrossed) {
+            slot->EnableQuestionBlock();
+            slot->DisableCross();
+            slot->letterExists = true;
+        }
+        co_await platform::WaitSeconds(0.2);
+        if (board != boardGeneration)
+            co_return;
+    }
+}
+
+void NewGameManager::RemoveBothSlots()
+{
+    for (ui::Node* row : { questionContent, answerContent }) {
+        if (!row)
+            continue;
+        while (row->ChildCount() > 0)
+            row->Child(row->ChildCount() - 1)->Destroy();
+    }
+    questionSlots.clear();
+    answerSlots.clear();
+    // The selection and the slot being filled were slots of this board.
+    currentQnsSlot = nullptr;
+    currentAnsSlot = nullptr;
+    previousAnsSlot = nullptr;
+    ++boardGeneration;
+    isRemoving = false;
+    isBlinking = false;
+}
