@@ -109,7 +109,10 @@ void LevelSelection::OnDisable()
 
 void LevelSelection::Start()
 {
-    SetPageNumber();
+    // The first frame after the first showing builds the page once more. A tap is delivered before
+    // this step, so Next or Prev may already have turned the page: rebuild the page now shown, from
+    // nothing, so that btnContent always holds exactly one page.
+    DestroyLevelBtns();
     CreateLevelButtons();
 }
 
