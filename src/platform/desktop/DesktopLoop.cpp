@@ -244,6 +244,9 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
         SdlRenderer drawer(renderer, options.assets);
         EventTranslator events(engine, window);
         const double interval = FrameInterval(window);
+        SDL_RendererInfo info {};
+        const bool software
+            = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         const double started = Now();
         double lastFrame = Now();
         double lastPresent = lastFrame;
@@ -296,6 +299,8 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
             // of the mouse without a press).
             std::uint64_t digest = SceneDigest(engine.Root(), engine.OverlayRoot());
             if (digest != drawnDigest || events.exposed) {
+                if (software) // The window's surface may be new after a resize.
+                    drawer.SetSoftwareTarget(SDL_GetWindowSurface(window));
                 drawer.Draw(engine.Root(), &engine.OverlayRoot());
                 SDL_RenderPresent(renderer);
                 drawnDigest = digest;

@@ -83,6 +83,31 @@ namespace {
         return false;
     }
 
+    // Multiplies the tint in; returns whether every pixel is opaque afterwards.
+    bool Tint(SDL_Surface* s, Rgba tint)
+    {
+        bool opaque = true;
+        bool plain = tint.White() && tint.Opaque();
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 p = row[x];
+                if (!plain) {
+                    Uint32 a = ((p >> 24) * tint.a + 127) / 255;
+                    Uint32 r = (((p >> 16) & 0xFF) * tint.r + 127) / 255;
+                    Uint32 g = (((p >> 8) & 0xFF) * tint.g + 127) / 255;
+                    Uint32 b = ((p & 0xFF) * tint.b + 127) / 255;
+                    p = a << 24 | r << 16 | g << 8 | b;
+                    row[x] = p;
+                }
+                opaque = opaque && (p >> 24) == 0xFF;
+            }
+        }
+        SDL_UnlockSurface(s);
+        return opaque;
+    }
+
     SurfacePtr ToArgb(SurfacePtr s)
     {
         if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888)
@@ -200,14 +225,15 @@ SurfacePtr PictureCache::Rasterise(Source& source, int w, int h)
     return Scale(raster.get(), w, h); // Stretched, or a pixel of rounding.
 }
 
-const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, int h, bool preserveAspect)
+const PictureCache::Picture* PictureCache::Get(
+    const std::string& name, int w, int h, bool preserveAspect, Rgba tint)
 {
     if (name.empty() || w <= 0 || h <= 0)
         return nullptr;
     w = std::min(w, 8192);
     h = std::min(h, 8192);
-    std::string key
-        = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h) + (preserveAspect ? 'p' : 's');
+    std::string key = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h)
+        + (preserveAspect ? 'p' : 's') + tint.Key();
     if (Picture* hit = cache.Find(key))
         return hit->texture ? hit : nullptr;
     Source& source = Find(name);
@@ -221,9 +247,11 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
     }
     Picture picture;
     if (SurfacePtr pixels = Rasterise(source, fw, fh)) {
+        bool opaque = Tint(pixels.get(), tint);
         picture.texture.reset(SDL_CreateTextureFromSurface(renderer, pixels.get()));
         if (picture.texture) {
-            SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
+            // A picture with no transparent pixel is copied, not blended: much cheaper in software.
+            SDL_SetTextureBlendMode(picture.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             picture.w = fw;
             picture.h = fh;
         }

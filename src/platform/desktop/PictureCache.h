@@ -3,6 +3,7 @@
 
 #include "platform/desktop/AssetLocator.h"
 #include "platform/desktop/LruCache.h"
+#include "platform/desktop/Rgba.h"
 #include "platform/desktop/SdlHandles.h"
 
 #include <set>
@@ -26,9 +27,9 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The picture at `w` x `h` pixels, or fitted inside them keeping its proportions. Null when it cannot
-    // be drawn. The pointer is valid until the next call.
-    const Picture* Get(const std::string& name, int w, int h, bool preserveAspect);
+    // The picture at `w` x `h` pixels, or fitted inside them keeping its proportions, tinted by `tint`
+    // (multiplied in). Null when it cannot be drawn. The pointer is valid until the next call.
+    const Picture* Get(const std::string& name, int w, int h, bool preserveAspect, Rgba tint);
 
     std::size_t CachedCount() const { return cache.Size(); }
 

@@ -52,6 +52,7 @@ namespace {
             , renderer(std::move(r))
             , drawer(std::make_unique<SdlRenderer>(renderer.get(), assets))
         {
+            drawer->SetSoftwareTarget(surface.get());
         }
 
         static bool StartVideo()

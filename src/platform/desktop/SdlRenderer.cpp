@@ -88,12 +88,19 @@ int SdlRenderer::ToPixelsLength(float reference, const ui::Node& node) const
 void SdlRenderer::Draw(ui::Node* screen, ui::Node* overlay)
 {
     box = OutputLetterbox();
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Byte(BarColour.r), Byte(BarColour.g), Byte(BarColour.b), 255);
-    SDL_RenderClear(renderer);
     clip = ToPixels({ 0, 0, 720, 1280 });
-    FillRect(clip.x0, clip.y0, clip.W(), clip.H(), StageColour);
+    // Full-screen passes cost real time in software: the bars only where there are some, the stage only
+    // where the screen does not paint over all of it.
+    if (clip.x0 > 0 || clip.y0 > 0 || clip.x1 < outputW || clip.y1 < outputH) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, Byte(BarColour.r), Byte(BarColour.g), Byte(BarColour.b), 255);
+        SDL_RenderClear(renderer);
+    }
+    if (!screen || !PaintsWholeStage(*screen))
+        FillRect(clip.x0, clip.y0, clip.W(), clip.H(), StageColour);
     SDL_Rect stage { clip.x0, clip.y0, clip.W(), clip.H() };
     SDL_RenderSetClipRect(renderer, &stage);
     hiddenGraphics.clear();
@@ -102,6 +109,25 @@ void SdlRenderer::Draw(ui::Node* screen, ui::Node* overlay)
     if (overlay)
         DrawNode(*overlay);
     SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+bool SdlRenderer::PaintsWholeStage(const ui::Node& root) const
+{
+    auto opaqueBackdrop = [this](const ui::Node& n) {
+        if (!n.ActiveSelf() || !n.image || n.button || n.toggle || !n.image->picture.empty()
+            || n.image->ellipse || n.image->cornerRadius > 0 || Rgba::From(n.image->color).a < 255)
+            return false;
+        PixelRect at = ToPixels(n.worldRect);
+        return at.x0 <= clip.x0 && at.y0 <= clip.y0 && at.x1 >= clip.x1 && at.y1 >= clip.y1;
+    };
+    if (!root.ActiveSelf())
+        return false;
+    if (opaqueBackdrop(root))
+        return true;
+    for (const auto& child : root.Children())
+        if (child->ActiveSelf())
+            return opaqueBackdrop(*child); // Only the first thing drawn counts.
+    return false;
 }
 
 void SdlRenderer::DrawNode(ui::Node& node)
@@ -164,11 +190,12 @@ void SdlRenderer::DrawImage(ui::Node& node, const PixelRect& at, ui::Color tint)
             color.a *= 0.35f;
         if (color.a <= 0)
             return;
-        const auto* picture = pictures.Get(image.picture, at.W(), at.H(), image.preserveAspect);
+        const auto* picture
+            = pictures.Get(image.picture, at.W(), at.H(), image.preserveAspect, Rgba::From(color));
         if (!picture)
             return;
         Copy(picture->texture.get(), at.x0 + (at.W() - picture->w) / 2, at.y0 + (at.H() - picture->h) / 2,
-            picture->w, picture->h, color);
+            picture->w, picture->h);
         return;
     }
     if (color.a <= 0)
@@ -225,7 +252,7 @@ void SdlRenderer::DrawLabel(ui::Node& node, const PixelRect& at, ui::Color tint)
     if (size <= 0 || (label.wrap && at.W() <= 0))
         return;
     const auto* text = texts.Get(label.text, size, label.style == ui::FontStyle::Bold,
-        label.wrap ? at.W() : 0, Horizontal(label.align));
+        label.wrap ? at.W() : 0, Horizontal(label.align), Rgba::From(color));
     if (!text)
         return;
     int x = at.x0, y = at.y0;
@@ -244,17 +271,18 @@ void SdlRenderer::DrawLabel(ui::Node& node, const PixelRect& at, ui::Color tint)
         y += (at.H() - text->h) / 2;
     else if (vertical == 2)
         y = at.y1 - text->h;
-    Copy(text->texture.get(), x, y, text->w, text->h, color);
+    Copy(text->texture.get(), x, y, text->w, text->h);
 }
 
 void SdlRenderer::FillShape(const PixelRect& at, int radius, bool ellipse, int stroke, ui::Color color)
 {
     int w = at.W(), h = at.H();
-    if (w <= 0 || h <= 0)
+    Rgba rgba = Rgba::From(color);
+    if (w <= 0 || h <= 0 || rgba.a == 0)
         return;
     if (ellipse) {
-        if (SDL_Texture* t = shapes.Ellipse(w, h, stroke))
-            Copy(t, at.x0, at.y0, w, h, color);
+        if (SDL_Texture* t = shapes.Ellipse(w, h, stroke, rgba))
+            Copy(t, at.x0, at.y0, w, h);
         return;
     }
     int r = std::min({ radius, w / 2, h / 2 });
@@ -273,11 +301,17 @@ void SdlRenderer::FillShape(const PixelRect& at, int radius, bool ellipse, int s
     // Four corner pieces from one cached quarter disc, and the straight parts as rectangles; nothing
     // overlaps, so translucent colours stay even.
     int s = stroke > 0 ? std::min(stroke, r) : 0;
-    if (SDL_Texture* corner = shapes.Corner(r, s)) {
-        Copy(corner, at.x0, at.y0, r, r, color);
-        Copy(corner, at.x1 - r, at.y0, r, r, color, SDL_FLIP_HORIZONTAL);
-        Copy(corner, at.x0, at.y1 - r, r, r, color, SDL_FLIP_VERTICAL);
-        Copy(corner, at.x1 - r, at.y1 - r, r, r, color, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+    if (w * h <= ShapeCache::MaxWholeShapeArea) {
+        if (SDL_Texture* whole = shapes.RoundedRect(w, h, r, s, rgba)) {
+            Copy(whole, at.x0, at.y0, w, h);
+            return;
+        }
+    }
+    if (SDL_Texture* corner = shapes.Corner(r, s, rgba)) {
+        Copy(corner, at.x0, at.y0, r, r);
+        Copy(corner, at.x1 - r, at.y0, r, r, SDL_FLIP_HORIZONTAL);
+        Copy(corner, at.x0, at.y1 - r, r, r, SDL_FLIP_VERTICAL);
+        Copy(corner, at.x1 - r, at.y1 - r, r, r, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
     }
     if (s == 0) {
         FillRect(at.x0 + r, at.y0, w - 2 * r, r, color);
@@ -293,20 +327,73 @@ void SdlRenderer::FillShape(const PixelRect& at, int radius, bool ellipse, int s
 
 void SdlRenderer::FillRect(int x, int y, int w, int h, ui::Color color)
 {
-    if (w <= 0 || h <= 0)
+    Rgba rgba = Rgba::From(color);
+    if (w <= 0 || h <= 0 || rgba.a == 0)
         return;
-    SDL_SetRenderDrawBlendMode(renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-    SDL_Rect r { x, y, w, h };
-    SDL_RenderFillRect(renderer, &r);
+    if (rgba.Opaque()) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, rgba.r, rgba.g, rgba.b, 255);
+        SDL_Rect r { x, y, w, h };
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    int x0 = std::max(x, clip.x0), y0 = std::max(y, clip.y0);
+    int x1 = std::min(x + w, clip.x1), y1 = std::min(y + h, clip.y1);
+    if (x1 <= x0 || y1 <= y0 || BlendIntoTarget(x0, y0, x1, y1, rgba))
+        return;
+    // Otherwise tiles of a plain texture, cut at the clip: blending a texture is much cheaper in
+    // software than a blended fill, and as cheap on a graphics card.
+    SDL_Texture* tile = shapes.Tile(rgba);
+    if (!tile)
+        return;
+    constexpr int side = ShapeCache::TileSize;
+    for (int ty = y0; ty < y1; ty += side)
+        for (int tx = x0; tx < x1; tx += side) {
+            SDL_Rect src { 0, 0, std::min(side, x1 - tx), std::min(side, y1 - ty) };
+            SDL_Rect dst { tx, ty, src.w, src.h };
+            SDL_RenderCopy(renderer, tile, &src, &dst);
+        }
 }
 
-void SdlRenderer::Copy(SDL_Texture* texture, int x, int y, int w, int h, ui::Color color, int flip)
+bool SdlRenderer::BlendIntoTarget(int x0, int y0, int x1, int y1, Rgba c)
+{
+    SDL_Surface* t = softwareTarget;
+    if (!t || t->format->format != SDL_PIXELFORMAT_RGB888)
+        return false;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, t->w);
+    y1 = std::min(y1, t->h);
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    SDL_RenderFlush(renderer); // What was queued before lands first.
+    if (SDL_MUSTLOCK(t) && SDL_LockSurface(t) != 0)
+        return false;
+    // Red and blue blend together in one word (each lane stays below 16 bits), green on its own; the
+    // division by 255 is exact to rounding.
+    const Uint32 a = c.a, keep = 255 - a;
+    const Uint32 rb = ((Uint32(c.r) << 16) | c.b) * a + 0x800080u;
+    const Uint32 g = Uint32(c.g) * a + 0x80u;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(t->pixels) + std::ptrdiff_t(y) * t->pitch);
+        for (int x = x0; x < x1; ++x) {
+            Uint32 d = row[x];
+            Uint32 outRb = (d & 0xFF00FFu) * keep + rb;
+            Uint32 outG = ((d >> 8) & 0xFFu) * keep + g;
+            outRb = ((outRb + ((outRb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+            outG = (outG + (outG >> 8)) >> 8;
+            row[x] = 0xFF000000u | outRb | (outG << 8);
+        }
+    }
+    if (SDL_MUSTLOCK(t))
+        SDL_UnlockSurface(t);
+    return true;
+}
+
+void SdlRenderer::Copy(SDL_Texture* texture, int x, int y, int w, int h, int flip)
 {
     if (!texture || w <= 0 || h <= 0)
         return;
-    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_Rect dst { x, y, w, h };
     if (flip == 0)
         SDL_RenderCopy(renderer, texture, nullptr, &dst);

@@ -31,6 +31,11 @@ public:
     // Where the reference screen sits on the current output.
     Letterbox OutputLetterbox() const;
 
+    // For a software renderer: the surface it draws into (an XRGB8888 one), so translucent fills are
+    // blended straight into it, several times faster than the renderer's own blended fill. Null (the
+    // default) keeps every draw inside the renderer. The surface must be the renderer's target.
+    void SetSoftwareTarget(SDL_Surface* target) { softwareTarget = target; }
+
     struct CacheSizes {
         std::size_t texts, pictures, shapes;
     };
@@ -48,6 +53,7 @@ private:
     };
 
     PixelRect ToPixels(const ui::Rect& r) const;
+    bool PaintsWholeStage(const ui::Node& root) const;
     void DrawNode(ui::Node& node);
     void DrawImage(ui::Node& node, const PixelRect& at, ui::Color tint);
     void DrawToggleMark(ui::Node& node, const PixelRect& at);
@@ -55,7 +61,8 @@ private:
     void DrawLabel(ui::Node& node, const PixelRect& at, ui::Color tint);
     void FillShape(const PixelRect& at, int radius, bool ellipse, int stroke, ui::Color color);
     void FillRect(int x, int y, int w, int h, ui::Color color);
-    void Copy(SDL_Texture* texture, int x, int y, int w, int h, ui::Color color, int flip = 0);
+    bool BlendIntoTarget(int x0, int y0, int x1, int y1, Rgba colour);
+    void Copy(SDL_Texture* texture, int x, int y, int w, int h, int flip = 0);
     int ToPixelsLength(float reference, const ui::Node& node) const;
 
     SDL_Renderer* renderer;
@@ -65,6 +72,7 @@ private:
     TextCache texts;
     Letterbox box;
     PixelRect clip; // What may be drawn on now: the stage, narrowed by clipping views.
+    SDL_Surface* softwareTarget = nullptr;
     std::vector<const ui::Node*> hiddenGraphics; // Marks of toggles that are off, while inside them.
 };
 

@@ -1,8 +1,9 @@
-// ShapeCache.cpp — coverage rasterising of corners and ellipses into tintable textures.
+// ShapeCache.cpp — coverage rasterising of corners and ellipses, and fill tiles, into coloured textures.
 #include "platform/desktop/ShapeCache.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace desktop {
@@ -37,6 +38,34 @@ namespace {
         return (k - 1) / grad;
     }
 
+    float Full(float, float, int, int, int) { return 1; }
+
+    // A whole rounded rectangle; the radius travels in the stroke argument's upper half.
+    float RoundedCoverage(float px, float py, int w, int h, int radiusAndStroke)
+    {
+        float r = float(radiusAndStroke >> 16);
+        int stroke = radiusAndStroke & 0xFFFF;
+        float qx = std::fabs(px - w / 2.0f) - (w / 2.0f - r);
+        float qy = std::fabs(py - h / 2.0f) - (h / 2.0f - r);
+        float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+        float outer = FromDistance(d);
+        if (stroke <= 0)
+            return outer;
+        return Clamp01(outer - FromDistance(d + float(stroke)));
+    }
+
+    // Built by appending: g++ 12 warns wrongly (-Wrestrict) on "literal" + std::string.
+    std::string Key(char kind, std::initializer_list<int> numbers, Rgba colour)
+    {
+        std::string key(1, kind);
+        for (int n : numbers) {
+            key += std::to_string(n);
+            key += '/';
+        }
+        key += colour.Key();
+        return key;
+    }
+
     float EllipseCoverage(float px, float py, int w, int h, int stroke)
     {
         float a = w / 2.0f, b = h / 2.0f;
@@ -53,12 +82,12 @@ namespace {
 
 ShapeCache::ShapeCache(SDL_Renderer* r)
     : renderer(r)
-    , cache(256, 16u << 20)
+    , cache(512, 24u << 20)
 {
 }
 
 SDL_Texture* ShapeCache::Make(
-    std::string key, int w, int h, float (*coverage)(float, float, int, int, int), int stroke)
+    std::string key, int w, int h, float (*coverage)(float, float, int, int, int), int stroke, Rgba colour)
 {
     if (TexturePtr* hit = cache.Find(key))
         return hit->get();
@@ -69,8 +98,8 @@ SDL_Texture* ShapeCache::Make(
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < w; ++x) {
-            auto alpha = Uint32(std::lround(coverage(x + 0.5f, y + 0.5f, w, h, stroke) * 255));
-            row[x] = (alpha << 24) | 0x00FFFFFFu;
+            auto alpha = Uint32(std::lround(coverage(x + 0.5f, y + 0.5f, w, h, stroke) * colour.a));
+            row[x] = (alpha << 24) | (colour.Argb() & 0x00FFFFFFu);
         }
     }
     SDL_UnlockSurface(surface.get());
@@ -81,20 +110,31 @@ SDL_Texture* ShapeCache::Make(
     return cache.Insert(std::move(key), std::move(texture), std::size_t(w) * std::size_t(h) * 4).get();
 }
 
-SDL_Texture* ShapeCache::Corner(int radius, int stroke)
+SDL_Texture* ShapeCache::Corner(int radius, int stroke, Rgba colour)
 {
     if (radius <= 0)
         return nullptr;
-    return Make(
-        "c" + std::to_string(radius) + "/" + std::to_string(stroke), radius, radius, CornerCoverage, stroke);
+    return Make(Key('c', { radius, stroke }, colour), radius, radius, CornerCoverage, stroke, colour);
 }
 
-SDL_Texture* ShapeCache::Ellipse(int w, int h, int stroke)
+SDL_Texture* ShapeCache::Ellipse(int w, int h, int stroke, Rgba colour)
 {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
         return nullptr;
-    return Make("e" + std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(stroke), w, h,
-        EllipseCoverage, stroke);
+    return Make(Key('e', { w, h, stroke }, colour), w, h, EllipseCoverage, stroke, colour);
+}
+
+SDL_Texture* ShapeCache::RoundedRect(int w, int h, int radius, int stroke, Rgba colour)
+{
+    if (w <= 0 || h <= 0 || radius <= 0 || radius > 0x7FFF || stroke < 0 || stroke > 0xFFFF)
+        return nullptr;
+    return Make(
+        Key('r', { w, h, radius, stroke }, colour), w, h, RoundedCoverage, radius << 16 | stroke, colour);
+}
+
+SDL_Texture* ShapeCache::Tile(Rgba colour)
+{
+    return Make(Key('t', {}, colour), TileSize, TileSize, Full, 0, colour);
 }
 
 } // namespace desktop

@@ -80,7 +80,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold)
 }
 
 const TextCache::Text* TextCache::Get(
-    std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align)
+    std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align, Rgba colour)
 {
     if (text.empty() || pixelSize <= 0)
         return nullptr;
@@ -93,11 +93,12 @@ const TextCache::Text* TextCache::Get(
     key += bold ? 'b' : 'r';
     key += std::to_string(wrapWidth);
     key += char('0' + int(align));
+    key += colour.Key();
     if (Text* hit = cache.Find(key))
         return hit->texture ? hit : nullptr;
     if (!LoadFaces())
         return nullptr;
-    auto rendered = Render(text, pixelSize, bold, wrapWidth, align);
+    auto rendered = Render(text, pixelSize, bold, wrapWidth, align, colour);
     // Text that draws nothing (only spaces, or a failure already logged) is remembered as empty.
     Text value = rendered ? std::move(*rendered) : Text {};
     std::size_t bytes = std::size_t(value.w) * std::size_t(value.h) * 4 + key.size();
@@ -106,7 +107,7 @@ const TextCache::Text* TextCache::Get(
 }
 
 std::optional<TextCache::Text> TextCache::Render(
-    std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align)
+    std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align, Rgba colour)
 {
     TTF_Font* regular = Font(pixelSize, false);
     TTF_Font* heavy = Font(pixelSize, true);
@@ -134,9 +135,9 @@ std::optional<TextCache::Text> TextCache::Render(
     SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!canvas)
         return std::nullopt;
-    // Transparent white: blending white glyphs onto it keeps their edges white, only alpha varies.
-    SDL_FillRect(canvas.get(), nullptr, 0x00FFFFFFu);
-    const SDL_Color white { 255, 255, 255, 255 };
+    // Transparent text colour: blending the glyphs onto it keeps their soft edges in the colour.
+    SDL_FillRect(canvas.get(), nullptr, colour.Argb() & 0x00FFFFFFu);
+    const SDL_Color ink { colour.r, colour.g, colour.b, 255 };
     bool drewAny = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
@@ -146,7 +147,7 @@ std::optional<TextCache::Text> TextCache::Render(
         int y = int(i) * lineSkip;
         for (const auto& run : line.runs) {
             TTF_Font* font = run.bold ? heavy : regular;
-            SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, run.text.c_str(), white));
+            SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, run.text.c_str(), ink));
             if (!glyphs)
                 continue; // Whitespace-only runs have nothing to draw.
             SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
@@ -158,6 +159,17 @@ std::optional<TextCache::Text> TextCache::Render(
     }
     if (!drewAny)
         return std::nullopt;
+    if (!colour.Opaque()) {
+        SDL_LockSurface(canvas.get());
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + y * canvas->pitch);
+            for (int x = 0; x < width; ++x) {
+                Uint32 alpha = ((row[x] >> 24) * colour.a + 127) / 255;
+                row[x] = (alpha << 24) | (row[x] & 0x00FFFFFFu);
+            }
+        }
+        SDL_UnlockSurface(canvas.get());
+    }
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer, canvas.get()));
     if (!texture) {
         platform::Log::Warn(std::string("Fonts: cannot make a text texture: ") + SDL_GetError());

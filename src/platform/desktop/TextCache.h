@@ -3,6 +3,7 @@
 
 #include "platform/desktop/AssetLocator.h"
 #include "platform/desktop/LruCache.h"
+#include "platform/desktop/Rgba.h"
 #include "platform/desktop/SdlHandles.h"
 
 #include <map>
@@ -13,9 +14,8 @@ namespace desktop {
 
 enum class LineAlign { Left, Centre, Right };
 
-// Text is rendered white with <b> runs in the bold face, wrapped and aligned line by line; the
-// renderer tints it with the label colour, so colour is not part of the key. Fonts are read from
-// fonts/ on first use; without them labels are not drawn (one log line).
+// Text is rendered in its colour with <b> runs in the bold face, wrapped and aligned line by line.
+// Fonts are read from fonts/ on first use; without them labels are not drawn (one log line).
 class TextCache {
 public:
     struct Text {
@@ -30,7 +30,8 @@ public:
 
     // `pixelSize` is the final glyph size on the output; `wrapWidth` <= 0 means no wrapping. Null when
     // there is nothing to draw. The pointer is valid until the next call.
-    const Text* Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align);
+    const Text* Get(
+        std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align, Rgba colour);
 
     std::size_t CachedCount() const { return cache.Size(); }
     std::size_t CachedBytes() const { return cache.Bytes(); }
@@ -39,7 +40,7 @@ private:
     bool LoadFaces();
     TTF_Font* Font(int pixelSize, bool bold);
     std::optional<Text> Render(
-        std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align);
+        std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align, Rgba colour);
 
     SDL_Renderer* renderer;
     const AssetLocator& assets;

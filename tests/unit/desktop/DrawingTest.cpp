@@ -6,6 +6,7 @@
 #include "platform/desktop/SdlRenderer.h"
 
 #include <SDL2/SDL_image.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -156,6 +157,38 @@ TEST_F(Drawing, ScrollViewClipsItsRows)
     EXPECT_TRUE(Near(shot.At(500, 1000), fixture::Row));
     EXPECT_TRUE(Near(shot.At(560, 800), fixture::Background));
     EXPECT_TRUE(Near(shot.At(300, 1245), fixture::Background));
+}
+
+TEST_F(Drawing, TranslucentFillsBlendTheSameOnEitherPath)
+{
+    auto& veil = fixture::Add(*screen, "veil", { 0, 380, 720, 500 }); // Over buttons, toggles and pictures.
+    fixture::Paint(veil, { 0.1f, 0.2f, 0.9f, 0.4f });
+    ui::LayoutTree(*screen, { 0, 0, 720, 1280 });
+    auto draw = [&](bool direct) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888));
+        RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+        SdlRenderer drawer(renderer.get(), Assets());
+        if (direct)
+            drawer.SetSoftwareTarget(surface.get());
+        drawer.Draw(screen.get(), nullptr);
+        SDL_RenderPresent(renderer.get());
+        return surface;
+    };
+    SurfacePtr fast = draw(true), plain = draw(false);
+    int worst = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            Uint32 a = static_cast<const Uint32*>(fast->pixels)[y * fast->pitch / 4 + x];
+            Uint32 b = static_cast<const Uint32*>(plain->pixels)[y * plain->pitch / 4 + x];
+            for (int shift : { 0, 8, 16 })
+                worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        }
+    EXPECT_LE(worst, 2);
+    // And the blend itself: 40 % of the veil over the background.
+    Uint32 p = static_cast<const Uint32*>(fast->pixels)[400 * fast->pitch / 4 + 700];
+    ui::Color bg = fixture::Background;
+    ui::Color expected { bg.r * 0.6f + 0.04f, bg.g * 0.6f + 0.08f, bg.b * 0.6f + 0.36f, 1 };
+    EXPECT_TRUE(Near({ int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) }, expected, 2));
 }
 
 TEST_F(Drawing, LetterboxKeepsTheShapeAndCentres)
