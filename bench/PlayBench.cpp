@@ -1,0 +1,182 @@
+// PlayBench.cpp — the play screen: setting up a level (SetFindingWordGame, board built) and one frame
+// of the screen in play (update, routines, layout and software drawing at 720 x 1280).
+#include "app/Engine.h"
+#include "content/GlobalData.h"
+#include "content/WordsJson.h"
+#include "platform/FileResourceStore.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlHandles.h"
+#include "platform/desktop/SdlRenderer.h"
+#include "platform/store/MemoryPreferenceStore.h"
+#include "play/NewGameManager.h"
+#include "play/NewLetterSlot.h"
+#include "play/PlayScreen.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game's services in-process over the packaged assets (the 2,000-level list), with the play
+// screen open on one level and a software canvas of the reference size.
+class PlayBenchWorld {
+public:
+    PlayBenchWorld()
+        : store({ LETTERLOOM_ASSETS_DIR })
+    {
+        store.GetText(WordsJson::ResourcePath); // The store keeps the bytes, as in the game.
+        desktop::UseHeadlessDrivers();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888));
+        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        platform::Services s;
+        s.prefs = &prefs;
+        s.resources = &store;
+        s.screens = &engine;
+        s.settings = &settings;
+        platform::Install(s);
+        app::SetTheEngine(&engine);
+        RegisterPlayScreen();
+        platform::Log::RemoveAllSinks(); // Quiet: the game's lines would only cost console time.
+        GlobalData::levels = WordsJson::GetWords();
+        GlobalData::nextLevel = 2;
+    }
+    ~PlayBenchWorld()
+    {
+        engine.Shutdown();
+        platform::DiscardPostedWork();
+        platform::Install({});
+    }
+
+    // The level with the longest letter row (most answers among those): the heaviest board.
+    static int HeaviestLevel()
+    {
+        int best = 1;
+        std::size_t letters = 0, answers = 0;
+        for (const Word& w : GlobalData::levels) {
+            if (w.correct_options.empty())
+                continue;
+            std::size_t n = w.correct_options.front().size(), a = w.correct_options.size();
+            if (n > letters || (n == letters && a > answers)) {
+                best = w.id;
+                letters = n;
+                answers = a;
+            }
+        }
+        return best;
+    }
+
+    NewGameManager& Open(int level)
+    {
+        GlobalData::level = level;
+        engine.Load("GamePlay");
+        engine.RunFrame(1.0 / 60, true);
+        return *NewGameManager::Instance;
+    }
+    void Frame(desktop::SdlRenderer& drawer)
+    {
+        engine.RunFrame(1.0 / 60, true);
+        drawer.Draw(engine.Root(), &engine.OverlayRoot());
+    }
+    std::unique_ptr<desktop::SdlRenderer> NewDrawer()
+    {
+        auto drawer = std::make_unique<desktop::SdlRenderer>(renderer.get());
+        drawer->SetSoftwareTarget(surface.get());
+        return drawer;
+    }
+
+private:
+    platform::FileResourceStore store;
+    platform::MemoryPreferenceStore prefs;
+    app::Engine engine;
+    platform::Settings settings;
+    desktop::SurfacePtr surface;
+    desktop::RendererPtr renderer;
+};
+
+PlayBenchWorld& World()
+{
+    static PlayBenchWorld world;
+    return world;
+}
+
+std::vector<NewLetterSlot*> Row(ui::Node* row)
+{
+    std::vector<NewLetterSlot*> slots;
+    for (auto& c : row->Children())
+        slots.push_back(c->GetBehaviour<NewLetterSlot>());
+    return slots;
+}
+
+// Fills the answer row left to right from the question row, as taps would.
+void FillRow(NewGameManager& m)
+{
+    auto questions = Row(m.questionContent);
+    auto answers = Row(m.answerContent);
+    for (std::size_t i = 0; i < answers.size() && i < questions.size(); ++i) {
+        m.OnQuestionBlockTapped(*questions[i]);
+        m.OnAnswerBlockTapped(*answers[i]);
+    }
+}
+
+// SetFindingWordGame on an open screen whose board has just been taken away: the level record is read,
+// the puzzle looked up in the 2,000-level list, both rows built and the counters set.
+void LevelSetUp(benchmark::State& state)
+{
+    PlayBenchWorld& world = World();
+    const int level = state.range(0) == 0 ? 1 : PlayBenchWorld::HeaviestLevel();
+    NewGameManager& m = world.Open(level);
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.RemoveBothSlots();
+        ui::Node::FlushDestroyed();
+        m.answersShowed.clear();
+        m.answersToShow.clear();
+        state.ResumeTiming();
+        m.SetFindingWordGame();
+        benchmark::DoNotOptimize(m.answerSlots.data());
+    }
+    state.SetLabel(
+        "level " + std::to_string(level) + ", " + std::to_string(m.questionSlots.size()) + " letters");
+}
+BENCHMARK(LevelSetUp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One frame of the play screen in play: the heaviest board, a word tested every two seconds so that the
+// flash and the letter return keep running, frame update, routines, layout and drawing. Every
+// iteration is one frame; the counters give the spread over all of them.
+void PlayScreenFrame(benchmark::State& state)
+{
+    PlayBenchWorld& world = World();
+    NewGameManager& m = world.Open(PlayBenchWorld::HeaviestLevel());
+    auto drawer = world.NewDrawer();
+    world.Frame(*drawer); // Text and pictures rasterised once, as on the first shown frame.
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    long frame = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (frame++ % 120 == 0 && !NewGameManager::isRemoving)
+            FillRow(m); // The taps of this frame.
+        world.Frame(*drawer);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(PlayScreenFrame)->Iterations(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
