@@ -57,7 +57,6 @@ void LevelSelection::Awake()
     ui::Node& page = GetNode();
     btnContent = Designer(page, "btnContent", "the level buttons");
     levelContainer = Designer(page, "levelContainer", "the level buttons");
-    inactiveObject = Designer(page, "inactiveObject", "the level buttons");
     prevBtn = Designer(page, "prevBtn", "the previous-page button");
     nextBtn = Designer(page, "nextBtn", "the next-page button");
     levelSoundButton = page.Find("levelSoundButton");
@@ -78,8 +77,11 @@ void LevelSelection::Awake()
     Bind("ToggleSound", [this] { ToggleSound(); });
     Bind("PlayOneShot", [this] { PlayOneShot(); });
 
-    if (!btnContent || !levelContainer || !inactiveObject)
+    if (!btnContent || !levelContainer)
         return;
+    parkedButtons = std::make_unique<ui::Node>("inactiveObject");
+    parkedButtons->SetActive(false);
+    inactiveObject = parkedButtons.get();
     const int levels = LevelCount();
     totalLevels.reserve(static_cast<std::size_t>(levels));
     byNode.reserve(static_cast<std::size_t>(levels));

@@ -61,6 +61,8 @@ public:
     int pageNumber = 1;
     ui::Node* prevBtn = nullptr;
     ui::Node* nextBtn = nullptr;
+    // Parking parent of the buttons not on the shown page. It is a root of its own, outside the screen's
+    // tree, so that thousands of parked buttons cost the frame loop (layout, controller sync) nothing.
     ui::Node* inactiveObject = nullptr;
     ui::Node* levelSoundButton = nullptr; // The page's own sound button; it and its icon show "Sound".
     ui::Node* levelSoundIcon = nullptr;
@@ -73,5 +75,6 @@ private:
     void ShowSoundSetting();
     void RefreshGrid();
     platform::TimedRoutine FlipSound();
+    std::unique_ptr<ui::Node> parkedButtons; // Owns inactiveObject and the buttons parked there.
     std::unordered_map<const ui::Node*, const LevelContainer*> byNode;
 };
