@@ -105,7 +105,7 @@ void LevelSelection::OnEnable()
 
 void LevelSelection::OnDisable()
 {
-    // As on the phone: a hidden page's pending sound flip is dropped, not kept for its next showing.
+    // A hidden page's pending sound flip is dropped: it must not happen later, at the page's next showing.
     StopAllRoutines();
 }
 
