@@ -236,6 +236,40 @@ BENCHMARK_CAPTURE(FirstDrawnFrame, MainMenu, "MainMenu")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
 
+// The main menu's first frame in a running game: the renderer has drawn the splash screen before, so
+// what the two share (fonts, the backdrop) is cached, as after the real screen change.
+void MainMenuAfterSplash(benchmark::State& state)
+{
+    UseResources();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        Canvas canvas = MakeCanvas();
+        desktop::SdlRenderer drawer(canvas.renderer.get());
+        drawer.SetSoftwareTarget(canvas.surface.get());
+        auto splash = app::LoadScreenLayout("Splash");
+        if (!splash) {
+            state.SkipWithError("no Splash layout");
+            return;
+        }
+        ui::LayoutTree(*splash, Screen);
+        drawer.Draw(splash.get(), nullptr);
+        auto start = Clock::now();
+        auto menu = app::LoadScreenLayout("MainMenu");
+        if (!menu) {
+            state.SkipWithError("no MainMenu layout");
+            return;
+        }
+        ui::LayoutTree(*menu, Screen);
+        drawer.Draw(menu.get(), nullptr);
+        SDL_RenderPresent(canvas.renderer.get());
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000);
+    }
+    ReportPercentiles(state, ms);
+}
+BENCHMARK(MainMenuAfterSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
 // A whole headless screenshot of the busy screen, PNG encoding and writing included.
 void BusyScreenshot(benchmark::State& state)
 {

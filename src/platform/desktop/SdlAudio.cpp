@@ -6,6 +6,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
 
 namespace desktop {
 
@@ -15,6 +18,25 @@ namespace {
         auto& journal = platform::TheJournal();
         if (journal.recording)
             journal.sounds.push_back(std::move(line));
+    }
+
+    // Whether this machine could have a sound output at all. Without one, SDL's ALSA probe makes the
+    // sound library print its own errors on the terminal before it fails, so it is not even tried.
+    bool SoundOutputPossible()
+    {
+        if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER") || SDL_getenv("AUDIODEV"))
+            return true;
+        std::error_code ec;
+        if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR")) {
+            std::filesystem::path dir(runtime);
+            for (const char* server : { "pulse/native", "pipewire-0" })
+                if (std::filesystem::exists(dir / server, ec))
+                    return true;
+        }
+        for (std::filesystem::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().rfind("pcm", 0) == 0)
+                return true;
+        return false;
     }
 
     bool HasExtension(std::string_view name)
@@ -86,6 +108,11 @@ SdlAudio::SdlAudio(AssetLocator a)
     : assets(std::move(a))
     , source(std::make_unique<Source>(*this))
 {
+    if (!SoundOutputPossible()) {
+        platform::Log::Warn(
+            "Audio: no sound device (no sound card or sound server found); the game runs muted");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         platform::Log::Warn(
             std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs muted");
