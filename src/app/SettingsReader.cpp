@@ -98,8 +98,9 @@ namespace {
                         + "; keeping the value it had");
             } else if (isPrefix && m.IsObject())
                 Walk(m, name, keys, source);
-            else
-                platform::Log::Warn("Settings " + std::string(source) + ": unknown key '" + name + "' ignored");
+            else // The key is the file's own text: escaped, so a control character cannot break the line.
+                platform::Log::Warn("Settings " + std::string(source) + ": unknown key '"
+                    + platform::EscapeControl(name) + "' ignored");
         }
     }
 }
