@@ -228,6 +228,7 @@ public:
 
 private:
     void BindDesignerFields(ui::Node& root);
+    void ClearPuzzle();
     void BindOperations();
     void PlayEffect(const std::string& clip);
     static platform::PreferenceStore* Prefs();

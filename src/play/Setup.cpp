@@ -39,14 +39,10 @@ void NewGameManager::SetFindingWordGame()
     expectedStrings.clear();
     GetWordsDet();
     wordObject = WordsJson::GetWordFromId(GlobalData::level);
-    if (!wordObject) {
+    if (!wordObject || wordObject->correct_options.empty()) {
         platform::Log::Warn("GamePlay: level " + std::to_string(GlobalData::level)
-            + " is not in the word list; no board is shown");
-        return;
-    }
-    if (wordObject->correct_options.empty()) {
-        platform::Log::Warn(
-            "GamePlay: level " + std::to_string(GlobalData::level) + " has no answers; no board is shown");
+            + (wordObject ? " has no answers" : " is not in the word list") + "; no board is shown");
+        ClearPuzzle();
         return;
     }
     answers = wordObject->correct_options;
@@ -99,6 +95,20 @@ void NewGameManager::SetGameField()
         if (auto* label = levelText->Get<ui::Label>())
             label->text = "Level " + std::to_string(GlobalData::level);
     SetPercentageCounter();
+}
+
+void NewGameManager::ClearPuzzle()
+{
+    // Nothing of an earlier puzzle may stay to be counted, found or won, and no title or counter shows.
+    answers.clear();
+    meanings.clear();
+    answersToShow.clear();
+    for (ui::Label* label : { completeGame, completedGame, completedPercent, counterText })
+        if (label)
+            label->text.clear();
+    if (levelText)
+        if (auto* label = levelText->Get<ui::Label>())
+            label->text.clear();
 }
 
 std::vector<std::string> NewGameManager::GetSlotCorrectLetters(int letterIndex) const

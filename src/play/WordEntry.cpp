@@ -147,8 +147,10 @@ void NewGameManager::CheckSlotFilledAndShow()
             StartRoutine(DisableAnsLetterSlots(boardGeneration));
         }
     }
-    const bool complete = completeGame && completedGame ? completeGame->text == completedGame->text
-                                                        : !answers.empty() && answersToShow.empty();
+    // The count labels agree once every answer is found; with no puzzle there is nothing to win.
+    const bool complete = !answers.empty()
+        && (completeGame && completedGame ? completeGame->text == completedGame->text
+                                          : answersToShow.empty());
     if (complete)
         StartRoutine(DelayWellDonePopup(word));
 }

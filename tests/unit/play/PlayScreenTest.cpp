@@ -206,3 +206,17 @@ TEST_F(PlayWorld, StaticsSurviveTheScreenAndInstanceIsClearedWithIt)
     engine.Shutdown();
     EXPECT_EQ(NewGameManager::Instance, nullptr);
 }
+
+TEST_F(PlayWorld, WithNoPuzzleThereIsNothingToWin)
+{
+    // The count labels of a level that is not in the list agree (both empty), yet a full-row test, as a
+    // hint would run it, must not complete the level.
+    NewGameManager& m = Open("tea", 9);
+    EXPECT_TRUE(m.answers.empty());
+    EXPECT_EQ(m.counterText->text, "");
+    m.CheckSlotFilledAndShow();
+    Seconds(0.5);
+    EXPECT_FALSE(m.isWellDonePanelActive);
+    EXPECT_EQ(GlobalData::nextLevel, 2);
+    EXPECT_TRUE(WordsJson::showedId.empty());
+}
