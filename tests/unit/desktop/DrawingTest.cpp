@@ -1,6 +1,7 @@
 // DrawingTest.cpp — the SDL renderer on a hand-built screen: headless screenshots, clipping, shapes,
 // pictures, toggles, disabled buttons, the letterbox, and missing resources.
 #include "FixtureScreen.h"
+#include "app/LayoutLoader.h"
 #include "platform/Log.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlRenderer.h"
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 
 using namespace desktop;
 
@@ -189,6 +192,37 @@ TEST_F(Drawing, TranslucentFillsBlendTheSameOnEitherPath)
     ui::Color bg = fixture::Background;
     ui::Color expected { bg.r * 0.6f + 0.04f, bg.g * 0.6f + 0.08f, bg.b * 0.6f + 0.36f, 1 };
     EXPECT_TRUE(Near({ int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) }, expected, 2));
+}
+
+// The same screen from its layout file (what `open DrawingFixture` shows with the fixtures as resources).
+TEST_F(Drawing, TheFixtureLayoutDrawsLikeTheScreenBuiltInCode)
+{
+    std::ifstream in(LETTERLOOM_FIXTURES_DIR "/screens/DrawingFixture.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    auto loaded = app::BuildLayout(text.str(), "DrawingFixture", &problems);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    ASSERT_TRUE(loaded->Find("list") && loaded->Find("list")->scrollView);
+    loaded->Find("list")->scrollView->offset = { 0, 130 }; // Layouts do not set scroll positions.
+    ui::LayoutTree(*loaded, { 0, 0, 720, 1280 });
+    auto draw = [&](ui::Node& tree) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888));
+        RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+        SdlRenderer drawer(renderer.get(), Assets());
+        drawer.SetSoftwareTarget(surface.get());
+        drawer.Draw(&tree, nullptr);
+        SDL_RenderPresent(renderer.get());
+        return surface;
+    };
+    SurfacePtr fromFile = draw(*loaded), fromCode = draw(*screen);
+    int differing = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x)
+            differing += static_cast<const Uint32*>(fromFile->pixels)[y * fromFile->pitch / 4 + x]
+                != static_cast<const Uint32*>(fromCode->pixels)[y * fromCode->pitch / 4 + x];
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Drawing, LetterboxKeepsTheShapeAndCentres)
