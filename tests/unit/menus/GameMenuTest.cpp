@@ -2,6 +2,7 @@
 // bindings, and the page guards a player cannot reach with a tap.
 #include "MenuWorld.h"
 #include "app/LayoutLoader.h"
+#include "menus/GameBlock.h"
 #include "platform/AnalyticsService.h"
 #include "platform/AndroidBridge.h"
 #include "platform/ResourceStore.h"
@@ -295,6 +296,68 @@ TEST_F(MenuWorld, EveryControlOfTheMenuLayoutsIsBound)
     EXPECT_TRUE(unbound.empty()) << unbound.front();
     for (const char* missing : { "MainMenu: layout has no", "the level page has no" })
         EXPECT_FALSE(Logged(missing)) << missing;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuShare, WithTheFocusStillHereTheShareEndsAtOnce)
+{
+    Open();
+    TapOperation("ShareText");
+    Frames(12);
+    EXPECT_EQ(android.calls.calls.size(), ShareOrder.size());
+    EXPECT_TRUE(Menu().isProcessing);
+    Frame();
+    EXPECT_FALSE(Menu().isProcessing) << "the sheet never took the focus, so the share is over at once";
+}
+
+TEST_F(MenuWorld, FillingTheListTwiceShowsEveryGameTwiceAndHidingDestroysThemAll)
+{
+    Open();
+    ui::Node* content = engine.FindNode("contentMoreGames");
+    ui::Node* scroll = engine.FindNode("scrollRect");
+    ASSERT_TRUE(content && scroll && scroll->scrollView);
+    Menu().SetMoreGames();
+    scroll->scrollView->offset.y = 120;
+    Menu().SetMoreGames();
+    EXPECT_EQ(content->ChildCount(), 10u);
+    EXPECT_EQ(Menu().gameBlocks.size(), 10u);
+    EXPECT_EQ(scroll->scrollView->offset.y, 0) << "filled lists start at the top";
+    EXPECT_EQ(Menu().gameBlocks[5]->gameName->text, "Threadword");
+    Menu().HideMoreGames();
+    EXPECT_EQ(content->ChildCount(), 0u);
+    EXPECT_TRUE(Menu().gameBlocks.empty());
+}
+
+// At reference size every control of the menu is at least a finger (96 px) wide and high.
+TEST_F(MenuWorld, EveryControlIsAtLeastAFingerWideAndHigh)
+{
+    Open();
+    TapOperation("LoadLevel");
+    Frame();
+    Menu().SetMoreGames();
+    engine.FindNode("moreGames")->SetActive(true);
+    engine.FindNode("quit")->SetActive(true);
+    engine.Layout();
+    std::vector<std::string> small;
+    int controls = 0;
+    std::function<void(ui::Node&)> check = [&](ui::Node& node) {
+        if (!node.ActiveSelf())
+            return;
+        if (node.button) {
+            ++controls;
+            if (node.worldRect.w < 96 || node.worldRect.h < 96)
+                small.push_back(node.Name() + " " + std::to_string(int(node.worldRect.w)) + "x"
+                    + std::to_string(int(node.worldRect.h)));
+        }
+        for (auto& c : node.Children())
+            check(*c);
+    };
+    check(*engine.Root());
+    EXPECT_GE(controls, 35) << "the menu's controls, 20 level cards and 5 games were all looked at";
+    EXPECT_TRUE(small.empty()) << small.front();
 }
 
 } // namespace
