@@ -108,32 +108,45 @@ namespace {
         return opaque;
     }
 
-    SurfacePtr ToArgb(SurfacePtr s)
+    // Pixels as ARGB8888 words. SDL_image gives RGBA bytes for SVG and most PNGs: those are swapped in
+    // place (the surface's format label then no longer tells the channel order, so nothing here asks SDL
+    // to convert it again); anything else is converted.
+    SurfacePtr ToArgbWords(SurfacePtr s)
     {
         if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888)
             return s;
-        return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (s->format->format != SDL_PIXELFORMAT_ABGR8888)
+            return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        SDL_LockSurface(s.get());
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            }
+        }
+        SDL_UnlockSurface(s.get());
+        return s;
     }
 
-    // Bilinear scaling; halving first while far too big, so downscaled pictures do not shimmer.
-    SurfacePtr Scale(SDL_Surface* src, int w, int h)
+    // Bilinear scaling, channel order untouched; halving first while far too big, so downscaled
+    // pictures do not shimmer. A picture already at the size comes back as it is.
+    SurfacePtr Scale(SurfacePtr src, int w, int h)
     {
-        SurfacePtr current;
-        SDL_Surface* from = src;
-        while (from->w >= 2 * w && from->h >= 2 * h && from->w >= 2 && from->h >= 2) {
-            SurfacePtr half(
-                SDL_CreateRGBSurfaceWithFormat(0, from->w / 2, from->h / 2, 32, SDL_PIXELFORMAT_ARGB8888));
-            if (!half || SDL_SoftStretchLinear(from, nullptr, half.get(), nullptr) != 0)
+        if (!src || (src->w == w && src->h == h))
+            return src;
+        Uint32 format = src->format->format; // Same label in and out: the stretch needs it.
+        SurfacePtr current = std::move(src);
+        while (current->w >= 2 * w && current->h >= 2 * h && current->w >= 2 && current->h >= 2) {
+            SurfacePtr half(SDL_CreateRGBSurfaceWithFormat(0, current->w / 2, current->h / 2, 32, format));
+            if (!half || SDL_SoftStretchLinear(current.get(), nullptr, half.get(), nullptr) != 0)
                 break;
             current = std::move(half);
-            from = current.get();
         }
-        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!out)
-            return nullptr;
-        if (from->w == w && from->h == h)
-            SDL_BlitSurface(from, nullptr, out.get(), nullptr);
-        else if (SDL_SoftStretchLinear(from, nullptr, out.get(), nullptr) != 0)
+        if (current->w == w && current->h == h)
+            return current;
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        if (!out || SDL_SoftStretchLinear(current.get(), nullptr, out.get(), nullptr) != 0)
             return nullptr;
         return out;
     }
@@ -142,7 +155,7 @@ namespace {
 PictureCache::PictureCache(SDL_Renderer* r, const AssetLocator& a)
     : renderer(r)
     , assets(a)
-    , cache(256, 32u << 20)
+    , cache(256, 24u << 20)
 {
 }
 
@@ -195,34 +208,34 @@ PictureCache::Source& PictureCache::Find(const std::string& name)
         }
         source.w = probe->w;
         source.h = probe->h;
-        source.bytes = std::move(*bytes);
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-        source.pixels = ToArgb(SurfacePtr(IMG_Load_RW(rw, 1)));
-        if (!source.pixels || source.pixels->w <= 0 || source.pixels->h <= 0) {
+        source.decoded = SurfacePtr(IMG_Load_RW(rw, 1));
+        if (!source.decoded || source.decoded->w <= 0 || source.decoded->h <= 0) {
             Broken(name, "(" + source.path + ") cannot be decoded: " + IMG_GetError());
-            source.pixels.reset();
+            source.decoded.reset();
             return source;
         }
-        source.w = source.pixels->w;
-        source.h = source.pixels->h;
+        source.w = source.decoded->w;
+        source.h = source.decoded->h;
     }
+    source.bytes = std::move(*bytes);
     source.ok = true;
     return source;
 }
 
 SurfacePtr PictureCache::Rasterise(Source& source, int w, int h)
 {
-    if (!source.svg)
-        return Scale(source.pixels.get(), w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), int(source.bytes.size()));
-    SurfacePtr raster = ToArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, w, h)));
-    SDL_RWclose(rw);
-    if (!raster)
-        return nullptr;
-    if (raster->w == w && raster->h == h)
-        return raster;
-    return Scale(raster.get(), w, h); // Stretched, or a pixel of rounding.
+    SurfacePtr raw;
+    if (source.decoded)
+        raw = std::move(source.decoded); // The check's decoding serves the first size.
+    else {
+        SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), int(source.bytes.size()));
+        raw.reset(source.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0));
+        SDL_RWclose(rw);
+    }
+    // Stretched, or a pixel of rounding from the SVG rasteriser.
+    return Scale(ToArgbWords(std::move(raw)), w, h);
 }
 
 const PictureCache::Picture* PictureCache::Get(
@@ -248,7 +261,12 @@ const PictureCache::Picture* PictureCache::Get(
     Picture picture;
     if (SurfacePtr pixels = Rasterise(source, fw, fh)) {
         bool opaque = Tint(pixels.get(), tint);
-        picture.texture.reset(SDL_CreateTextureFromSurface(renderer, pixels.get()));
+        // Straight from the pixel words: no converted copy of a big picture on the way.
+        picture.texture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, fw, fh));
+        if (picture.texture
+            && SDL_UpdateTexture(picture.texture.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
+            picture.texture.reset();
         if (picture.texture) {
             // A picture with no transparent pixel is copied, not blended: much cheaper in software.
             SDL_SetTextureBlendMode(picture.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -38,8 +38,8 @@ private:
         bool ok = false;
         bool svg = false;
         std::string path; // Resource path, for log lines.
-        std::string bytes; // SVG text, rasterised again for each size.
-        SurfacePtr pixels; // Decoded PNG, scaled for each size.
+        std::string bytes; // The file, decoded or rasterised again for each size.
+        SurfacePtr decoded; // A PNG's first decoding, until the first size uses it.
         int w = 0, h = 0; // Natural size (an SVG's proportions).
     };
 

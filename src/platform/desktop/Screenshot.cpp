@@ -7,6 +7,9 @@
 
 #include <SDL2/SDL_image.h>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace desktop {
 
@@ -36,11 +39,15 @@ namespace {
         {
             drawer->Draw(screen, overlay);
             SDL_RenderPresent(renderer.get());
-            if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+            bool written = IMG_SavePNG(surface.get(), path.c_str()) == 0;
+            if (!written)
                 platform::Log::Warn("Screenshot: cannot write '" + path + "': " + IMG_GetError());
-                return false;
-            }
-            return true;
+#ifdef __GLIBC__
+            // The PNG encoder's big buffers would otherwise stay in the heap, counted as resident,
+            // for the rest of a headless run.
+            malloc_trim(0);
+#endif
+            return written;
         }
 
         int Width() const { return surface->w; }

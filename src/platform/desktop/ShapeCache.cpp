@@ -82,7 +82,7 @@ namespace {
 
 ShapeCache::ShapeCache(SDL_Renderer* r)
     : renderer(r)
-    , cache(512, 24u << 20)
+    , cache(512, 8u << 20)
 {
 }
 

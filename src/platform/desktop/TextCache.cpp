@@ -18,7 +18,7 @@ namespace {
 TextCache::TextCache(SDL_Renderer* r, const AssetLocator& a)
     : renderer(r)
     , assets(a)
-    , cache(512, 24u << 20)
+    , cache(512, 12u << 20)
 {
 }
 
