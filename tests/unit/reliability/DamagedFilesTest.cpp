@@ -1,0 +1,508 @@
+// DamagedFilesTest.cpp — every file the game reads, damaged: the clear message, the safe fallback, and
+// nothing saved lost. One row per damage; most rows run the real game headless over a scratch folder.
+#include "app/SettingsReader.h"
+#include "content/WordsJson.h"
+#include "menus/GamesJson.h"
+#include "platform/FileResourceStore.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/store/SqlitePreferenceStore.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A scratch folder: `data` is the game's data directory, `res` its --resources folder.
+struct Sandbox {
+    fs::path root, data, res;
+    std::string damagedBytes; // What a row wrote over the store.
+    Sandbox()
+    {
+        std::string pattern = (fs::temp_directory_path() / "letterloom-damaged-XXXXXX").string();
+        root = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+        data = root / "data";
+        res = root / "res";
+        fs::create_directories(data);
+        fs::create_directories(res);
+    }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+    ~Sandbox()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path Store() const { return data / platform::SqlitePreferenceStore::kFileName; }
+    std::vector<fs::path> DamagedCopies() const
+    {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(data)) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.sqlite.damaged-") && !name.ends_with("-wal")
+                && !name.ends_with("-shm"))
+                copies.push_back(entry.path());
+        }
+        return copies;
+    }
+};
+
+// The player's saved progress every row starts from; 200 records so the store spans many pages.
+constexpr int kSavedNextLevel = 3;
+constexpr const char* kSavedRecord = "1/3|eat";
+void SaveProgress(const Sandbox& box)
+{
+    auto opened = platform::SqlitePreferenceStore::Open(box.data);
+    ASSERT_TRUE(opened.store) << opened.message;
+    opened.store->SetInt("NextLevel", kSavedNextLevel);
+    opened.store->SetString("LevelDet-1", kSavedRecord);
+    for (int level = 2; level <= 200; ++level)
+        opened.store->SetString("LevelDet-" + std::to_string(level), "0/4|");
+    opened.store->Save();
+}
+
+// The game, headless, over the sandbox: commands go to its standard input, answers come back a line at a
+// time, the log goes to a file.
+class Game {
+public:
+    Game(const Sandbox& box, std::vector<std::string> extra)
+        : logFile(box.root / ("log-" + std::to_string(++runs)))
+    {
+        std::vector<std::string> args = { LETTERLOOM_BINARY, "--headless", "--seed", "1", "--data-dir",
+            box.data.string(), "--resources", box.res.string() };
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // A copy that ends early (a busy store) closes its input: the write then fails, it does not kill us.
+        std::signal(SIGPIPE, SIG_IGN);
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        pid = ::fork();
+        if (pid == 0) {
+            std::signal(SIGPIPE, SIG_DFL);
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(log, 2);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        ::close(log);
+        input = in[1];
+        output = out[0];
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game() { Finish(); }
+
+    void Send(const std::string& commands)
+    {
+        for (std::size_t done = 0; input >= 0 && done < commands.size();) {
+            ssize_t n = ::write(input, commands.data() + done, commands.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    // The next answer, or empty when the game ends or stays silent for 60 s.
+    std::string ReadLine()
+    {
+        for (;;) {
+            if (auto eol = buffered.find('\n'); eol != std::string::npos) {
+                std::string line = buffered.substr(0, eol);
+                buffered.erase(0, eol + 1);
+                return line;
+            }
+            pollfd ready { output, POLLIN, 0 };
+            char chunk[65536];
+            ssize_t n = ::poll(&ready, 1, 60000) == 1 ? ::read(output, chunk, sizeof chunk) : -1;
+            if (n <= 0)
+                return std::exchange(buffered, std::string());
+            buffered.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    // Ends the input, collects every remaining answer and the exit status.
+    int Finish()
+    {
+        if (input >= 0)
+            ::close(std::exchange(input, -1));
+        if (pid > 0) {
+            for (std::string line; !(line = ReadLine()).empty();)
+                answers.push_back(line);
+            ::close(output);
+            ::waitpid(std::exchange(pid, -1), &status, 0);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string Log() const { return ReadFile(logFile); }
+
+    std::vector<std::string> answers;
+
+private:
+    static inline int runs = 0;
+    fs::path logFile;
+    pid_t pid = -1;
+    int input = -1, output = -1, status = 0;
+    std::string buffered;
+};
+
+// What a row's run left: the exit status, the log, and the driver's answers.
+struct Outcome {
+    int status = 0;
+    std::string log;
+    std::vector<std::string> answers;
+
+    // The last dump, parsed.
+    json::Document LastDump() const
+    {
+        for (auto it = answers.rbegin(); it != answers.rend(); ++it)
+            if (it->starts_with("{\"frame\""))
+                return json::Document::Parse(*it);
+        return {};
+    }
+};
+
+Outcome Play(const Sandbox& box, const std::string& commands, std::vector<std::string> extra = {})
+{
+    Game game(box, std::move(extra));
+    game.Send(commands);
+    Outcome run;
+    run.status = game.Finish();
+    run.log = game.Log();
+    run.answers = game.answers;
+    return run;
+}
+
+// An in-process read with the log captured.
+Outcome InProcess(const std::function<void()>& read)
+{
+    Outcome run;
+    int sink = platform::Log::AddSink([&run](std::string_view line) { run.log.append(line).append("\n"); });
+    read();
+    platform::Log::RemoveSink(sink);
+    return run;
+}
+
+// Reads the packaged resources through a store over the sandbox's folder only (no packaged fallback).
+template <class Read> Outcome ReadResources(const Sandbox& box, Read read)
+{
+    platform::FileResourceStore store({ box.res });
+    platform::Services saved = platform::Current();
+    platform::Services services = saved;
+    services.resources = &store;
+    platform::Install(services);
+    Outcome run = InProcess(read);
+    platform::Install(saved);
+    return run;
+}
+
+const std::string kTeaList = R"({
+  "words": [
+    {"id": 1, "correct_options": ["tea", "eat", "ate"], "meanings": ["a hot drink", "to take food", "took food"]},
+    {"id": 2, "correct_options": ["ant", "tan"], "meanings": ["a small insect", "a light brown colour"]}
+  ]
+})";
+
+std::string Garbage(std::size_t size)
+{
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(random());
+    return bytes;
+}
+
+// A screen with the development controller, one working button and one naming no operation.
+const std::string kMissingOperationScreen = R"({"root": {"name": "MissingOp", "behaviour": "DevScreen",
+  "anchor": "stretch", "children": [
+    {"name": "tapCountText", "anchor": "top", "pos": [0, 100], "size": [400, 80], "label": {"text": "0"}},
+    {"name": "countButton", "anchor": "top", "pos": [0, 300], "size": [300, 120],
+     "image": {"color": "#3C7A5A"}, "button": {"onTap": "CountTap"}},
+    {"name": "brokenButton", "anchor": "top", "pos": [0, 500], "size": [300, 120],
+     "image": {"color": "#8A2F4D"}, "button": {"onTap": "NoSuchOperation"}}]}})";
+
+// What the player sees after the menu came up and play was tapped (with or without a catalogue).
+const std::string kToThePlayButton = "start\nwait 4\ntap playButton\nwait 1\ndump\n";
+
+struct DamageCase {
+    const char* name;
+    // Damages the sandbox (which already holds the saved progress), runs the game or a reader, returns
+    // what happened.
+    std::function<Outcome(Sandbox&)> damageAndRun;
+    int status; // The game's exit status.
+    // Parts of the log lines that must be there; "{data}" stands for the data directory.
+    std::vector<std::string> messages;
+    // The safe fallback, checked after the run.
+    std::function<void(Sandbox&, const Outcome&)> fallback;
+    // The saved progress is still in the store and nothing was moved aside.
+    bool progressKept = true;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+void ExpectFreshStore(const Sandbox& box)
+{
+    // The damaged file is kept beside the store, exactly as it was found, and never written again.
+    auto copies = box.DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), box.damagedBytes);
+    // The fresh store kept what was set in it; the old progress is only in the copy.
+    auto opened = platform::SqlitePreferenceStore::Open(box.data);
+    ASSERT_TRUE(opened.store) << opened.message;
+    EXPECT_TRUE(opened.damagedCopy.empty()) << "the fresh store is healthy";
+    EXPECT_EQ(opened.store->GetInt("Fresh"), 1);
+    EXPECT_FALSE(opened.store->HasKey("LevelDet-1"));
+}
+
+const std::string kStoreDamagedCommands = "pref set Fresh int 1\nstart\nwait 4\ndump\n";
+const std::vector<std::string> kStoreDamagedMessages = { "Preferences: {data}/prefs.sqlite was damaged (",
+    "); moved it to {data}/prefs.sqlite.damaged-", " and started with fresh preferences" };
+
+const DamageCase kCases[] = {
+    { "StoreTruncated",
+        [](Sandbox& box) {
+            box.damagedBytes = ReadFile(box.Store());
+            box.damagedBytes.resize(box.damagedBytes.size() / 2);
+            WriteFile(box.Store(), box.damagedBytes);
+            return Play(box, kStoreDamagedCommands);
+        },
+        0, kStoreDamagedMessages,
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_EQ(run.LastDump().Root()["screen"].AsString(), "MainMenu");
+            ExpectFreshStore(box);
+        },
+        false },
+    { "StoreFilledWithGarbage",
+        [](Sandbox& box) {
+            box.damagedBytes = Garbage(16384);
+            WriteFile(box.Store(), box.damagedBytes);
+            return Play(box, kStoreDamagedCommands);
+        },
+        0, kStoreDamagedMessages,
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_EQ(run.LastDump().Root()["screen"].AsString(), "MainMenu");
+            ExpectFreshStore(box);
+        },
+        false },
+    { "StoreUnreadable",
+        [](Sandbox& box) {
+            // Tests run as root, for whom no permission bit stops a read: a directory stands in the way.
+            fs::remove(box.Store());
+            WriteFile(box.Store() / "keep", "the player's own file");
+            return Play(box, "pref set Fresh int 1\npref get Fresh\nstart\nwait 4\ndump\n");
+        },
+        0,
+        { "cannot open {data}/prefs.sqlite: ",
+            "Preferences: running without a saved store; progress made now will not be kept" },
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_EQ(run.answers.at(0), R"({"pref":"Fresh","value":1})")
+                << "the game runs on a store in memory";
+            EXPECT_EQ(run.LastDump().Root()["screen"].AsString(), "MainMenu");
+            EXPECT_EQ(ReadFile(box.Store() / "keep"), "the player's own file")
+                << "nothing in the way is touched";
+            EXPECT_TRUE(box.DamagedCopies().empty());
+        },
+        false },
+    { "StoreBusyInAnotherRunningCopy",
+        [](Sandbox& box) {
+            // The first copy holds the store; it answers once it has it open.
+            Game first(box, {});
+            first.Send("pref set Owner int 1\npref get Owner\n");
+            EXPECT_EQ(first.ReadLine(), R"({"pref":"Owner","value":1})");
+            Outcome second = Play(box, "pref set Intruder int 1\nstart\nwait 1\ndump\n");
+            // The first copy goes on as if nothing happened.
+            first.Send("pref set Owner int 2\npref get NextLevel\n");
+            EXPECT_EQ(first.ReadLine(), R"({"pref":"NextLevel","value":3})");
+            EXPECT_EQ(first.Finish(), 0);
+            return second;
+        },
+        1,
+        { "letterloom: the game is already running with the progress in {data}; close the other copy "
+          "first." },
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_TRUE(run.answers.empty()) << "the second copy ends before it runs anything";
+            auto opened = platform::SqlitePreferenceStore::Open(box.data);
+            ASSERT_TRUE(opened.store) << opened.message;
+            EXPECT_EQ(opened.store->GetInt("Owner"), 2);
+            EXPECT_FALSE(opened.store->HasKey("Intruder"));
+        } },
+    { "WordListTruncated",
+        [](Sandbox& box) {
+            WriteFile(box.res / WordsJson::ResourcePath, kTeaList.substr(0, kTeaList.size() / 2));
+            return Play(box, kToThePlayButton);
+        },
+        0,
+        { "WordsJson: Words_lists/finding-words.json is damaged (line 3, column ",
+            "); the catalogue is empty" },
+        [](Sandbox&, const Outcome& run) {
+            json::Document dump = run.LastDump();
+            EXPECT_EQ(dump.Root()["global"]["levels"].AsInt(), 0);
+            EXPECT_EQ(dump.Root()["app"]["ended"].AsBool(), false);
+        } },
+    { "WordListMalformed",
+        [](Sandbox& box) {
+            std::string list = kTeaList;
+            list.erase(list.find("},") + 1, 1); // No comma between the two records.
+            WriteFile(box.res / WordsJson::ResourcePath, list);
+            return Play(box, kToThePlayButton);
+        },
+        0,
+        { "WordsJson: Words_lists/finding-words.json is damaged (line 4, column ",
+            "); the catalogue is empty" },
+        [](Sandbox&, const Outcome& run) {
+            json::Document dump = run.LastDump();
+            EXPECT_EQ(dump.Root()["global"]["levels"].AsInt(), 0);
+            EXPECT_EQ(dump.Root()["screen"].AsString(), "MainMenu");
+        } },
+    { "WordListMissing",
+        [](Sandbox& box) {
+            return ReadResources(box, [] {
+                EXPECT_TRUE(WordsJson::GetWords().empty());
+                EXPECT_FALSE(WordsJson::GetWordFromId(1));
+                EXPECT_FALSE(WordsJson::GetRandomWord());
+            });
+        },
+        0, { "WordsJson: Words_lists/finding-words.json is missing; the catalogue is empty" }, nullptr },
+    { "GamesListDamaged",
+        [](Sandbox& box) {
+            WriteFile(
+                box.res / GamesJson::ResourcePath, R"({"games": [{"gameName": "Loomdoku", "gameUrl": )");
+            return ReadResources(box, [] { EXPECT_TRUE(GamesJson::GetGames().games.empty()); });
+        },
+        0, { "Games: Games/games.json is damaged (line 1, column ", "); the more-games list is empty" },
+        nullptr },
+    { "SettingsDamaged",
+        [](Sandbox& box) {
+            WriteFile(box.data / "settings.json", R"({"storePageLink": "https://elsewhere.example/", )");
+            return Play(box, "start\nwait 4\ndump\n");
+        },
+        0,
+        { "Settings {data}/settings.json: not a settings document (line 1, column ",
+            "); none of it is used" },
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_EQ(run.LastDump().Root()["screen"].AsString(), "MainMenu");
+            platform::Settings settings;
+            settings.storePageLink = "https://store.letterloom.example/apps/letterloom";
+            EXPECT_FALSE(app::ApplySettingsFile(settings, (box.data / "settings.json").string(), true));
+            EXPECT_EQ(settings.storePageLink, "https://store.letterloom.example/apps/letterloom");
+        } },
+    { "SettingsWithBadValues",
+        [](Sandbox& box) {
+            WriteFile(box.root / "mine.json",
+                R"({"adSimulation": {"fillRate": 7, "latencySeconds": 0.5}, "storePageLink": "file:///etc/passwd"})");
+            return Play(box, "start\nwait 4\ndump\n", { "--settings", (box.root / "mine.json").string() });
+        },
+        0,
+        { "Settings {root}/mine.json: 'adSimulation.fillRate' must be a number from 0 to 1; keeping the "
+          "value it had",
+            "Settings {root}/mine.json: 'storePageLink' must be an http(s) link; keeping the value it had" },
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_EQ(run.LastDump().Root()["screen"].AsString(), "MainMenu");
+            platform::Settings settings;
+            settings.storePageLink = "https://store.letterloom.example/apps/letterloom";
+            EXPECT_TRUE(app::ApplySettingsFile(settings, (box.root / "mine.json").string(), false));
+            EXPECT_EQ(settings.adSimulation.fillRate, 1.0);
+            EXPECT_EQ(settings.adSimulation.latencySeconds, 0.5) << "the good value beside them is taken";
+            EXPECT_EQ(settings.storePageLink, "https://store.letterloom.example/apps/letterloom");
+        } },
+    { "LayoutWithBrokenJson",
+        [](Sandbox& box) {
+            WriteFile(
+                box.res / "screens/Broken.json", R"({"root": {"name": "Broken", "behaviour": "DevScreen", )");
+            return Play(box, "open Broken\nframes 3\ndump\n");
+        },
+        0,
+        { "Layout screens/Broken.json: : not a valid layout (line 1, column ",
+            "Screens: cannot load screen 'Broken'; the screen is empty" },
+        [](Sandbox&, const Outcome& run) {
+            json::Document dump = run.LastDump();
+            EXPECT_EQ(dump.Root()["screen"].AsString(), "Broken");
+            EXPECT_EQ(dump.Root()["app"]["ended"].AsBool(), false) << "the game goes on with an empty screen";
+        } },
+    { "LayoutNamingAMissingOperation",
+        [](Sandbox& box) {
+            WriteFile(box.res / "screens/MissingOp.json", kMissingOperationScreen);
+            return Play(box, "open MissingOp\ntap brokenButton\ntap countButton\ndump\n");
+        },
+        0, { "Layout: 'brokenButton' calls unknown operation 'NoSuchOperation'; the tap does nothing" },
+        [](Sandbox&, const Outcome& run) {
+            json::Document dump = run.LastDump();
+            EXPECT_EQ(dump.Root()["dev"]["taps"].AsInt(), 1) << "only that button is dead";
+            EXPECT_EQ(dump.Root()["nodes"]["tapCountText"]["text"].AsString(), "1");
+        } },
+};
+
+class DamagedFiles : public ::testing::TestWithParam<DamageCase> { };
+
+TEST_P(DamagedFiles, SayWhatHappenedFallBackSafelyAndLoseNothingSaved)
+{
+    const DamageCase& c = GetParam();
+    Sandbox box;
+    ASSERT_FALSE(box.root.empty());
+    SaveProgress(box);
+
+    const Outcome run = c.damageAndRun(box);
+
+    EXPECT_EQ(run.status, c.status) << run.log;
+    EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << run.log;
+    for (std::string message : c.messages) {
+        for (auto [mark, path] : { std::pair { "{data}", box.data }, std::pair { "{root}", box.root } })
+            if (auto at = message.find(mark); at != std::string::npos)
+                message.replace(at, std::string_view(mark).size(), path.string());
+        EXPECT_NE(run.log.find(message), std::string::npos) << "no line with: " << message << "\nlog:\n"
+                                                            << run.log;
+    }
+    if (c.fallback)
+        c.fallback(box, run);
+    if (c.progressKept) {
+        EXPECT_TRUE(box.DamagedCopies().empty());
+        auto opened = platform::SqlitePreferenceStore::Open(box.data);
+        ASSERT_TRUE(opened.store) << opened.message;
+        EXPECT_EQ(opened.store->GetInt("NextLevel"), kSavedNextLevel);
+        EXPECT_EQ(opened.store->GetString("LevelDet-1"), kSavedRecord);
+        EXPECT_EQ(opened.store->GetString("LevelDet-200"), "0/4|");
+        auto keys = opened.store->Keys();
+        EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                      [](const std::string& k) { return k.starts_with("LevelDet-"); }),
+            200)
+            << "no record is written for a level that is not there";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedFiles, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+} // namespace
