@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace desktop {
 
@@ -105,6 +106,10 @@ namespace {
                         engine.KeyUp(key);
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                texturesLost = exposed = true; // The graphics driver dropped every texture.
+                break;
             case SDL_WINDOWEVENT:
                 exposed = true; // Shown again, resized or uncovered: draw even if nothing changed.
                 Window(e.window.event);
@@ -170,6 +175,7 @@ namespace {
 
     public:
         bool exposed = true;
+        bool texturesLost = false;
 
     private:
         app::Engine& engine;
@@ -241,7 +247,7 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
     {
         SDL_Window* window = opened->window.get();
         SDL_Renderer* renderer = opened->renderer.get();
-        SdlRenderer drawer(renderer, options.assets);
+        auto drawer = std::make_unique<SdlRenderer>(renderer, options.assets);
         EventTranslator events(engine, window);
         const double interval = FrameInterval(window);
         SDL_RendererInfo info {};
@@ -297,11 +303,15 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
 
             // A frame that looks exactly like the last one is not drawn again (idle wakes, moves
             // of the mouse without a press).
+            if (events.texturesLost) {
+                drawer = std::make_unique<SdlRenderer>(renderer, options.assets); // Caches start afresh.
+                events.texturesLost = false;
+            }
             std::uint64_t digest = SceneDigest(engine.Root(), engine.OverlayRoot());
             if (digest != drawnDigest || events.exposed) {
                 if (software) // The window's surface may be new after a resize.
-                    drawer.SetSoftwareTarget(SDL_GetWindowSurface(window));
-                drawer.Draw(engine.Root(), &engine.OverlayRoot());
+                    drawer->SetSoftwareTarget(SDL_GetWindowSurface(window));
+                drawer->Draw(engine.Root(), &engine.OverlayRoot());
                 SDL_RenderPresent(renderer);
                 drawnDigest = digest;
                 events.exposed = false;
