@@ -219,8 +219,16 @@ public:
     platform::TimedRoutine CheckNetConnection();
     bool CheckInternetConnection() const;
     void CheckForReview();
+    void UpdatePlayCount();
     void RateGame();
+    platform::TimedRoutine DelayedRateUs();
     void HideRateUsPanel();
+
+    // One win, one continuation: the well-done panel opening makes a won level wait to be left, and the
+    // first continue (then rate or close, when the review prompt comes) takes it; further taps do
+    // nothing until the next win.
+    enum class MoveOn { Nothing, Continue, RatePrompt, Rating };
+    MoveOn moveOn = MoveOn::Nothing;
 
     // Counts boards: a routine that collected tiles of a board that has since been removed stops
     // instead of touching freed tiles.
