@@ -239,5 +239,6 @@ private:
     void ClearPuzzle();
     void BindOperations();
     void PlayEffect(const std::string& clip);
+    void LeaveRatePrompt(); // Click, hide the review prompt, next level: both of its controls end here.
     static platform::PreferenceStore* Prefs();
 };
