@@ -9,6 +9,9 @@
 #include "platform/DumpWriter.h"
 #include "platform/Platform.h"
 #include "play/PlayScreen.h"
+#include "services/AdScript.h"
+
+#include <memory>
 
 namespace app {
 
@@ -18,7 +21,14 @@ void RegisterGameBehaviours()
     RegisterPlayScreen();
 }
 
-void LaunchGame(Engine& /*engine*/) { }
+void LaunchGame(Engine& engine)
+{
+    // The ad controller lives from launch to the end; a second one (a second launch in one process)
+    // removes itself and the first stays.
+    auto adScript = std::make_unique<AdScript>(platform::Current().settings);
+    if (adScript->Awake())
+        engine.AddAppObject(std::move(adScript));
+}
 
 void PrepareOpen(const std::string& /*screen*/, std::optional<int> level)
 {
