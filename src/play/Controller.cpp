@@ -11,6 +11,10 @@
 #include "platform/Random.h"
 #include "platform/System.h"
 #include "play/NewGameManager.h"
+#include "services/AdScript.h"
+#include "services/ScoreTracker.h"
+
+#include <memory>
 
 const char* GameStateName(GameState state)
 {
@@ -151,6 +155,10 @@ void NewGameManager::Awake()
     if (auto* prefs = Prefs(); prefs && !prefs->HasKey(prefs::PauseResume))
         prefs->SetInt(prefs::PauseResume, 1);
     Instance = this;
+    // The ad controller's companion lives with this screen whatever the layout holds: a closed
+    // interstitial starts the level counter again only while one is there.
+    if (!GetNode().GetBehaviour<ScoreTracker>())
+        GetNode().AddBehaviour(std::make_unique<ScoreTracker>())->Awake();
 }
 
 void NewGameManager::Start()
@@ -245,8 +253,28 @@ void NewGameManager::HideInformationPopup()
 
 void NewGameManager::LoadNextLevel()
 {
-    // Going on from a won level: count the level for the interstitial, then set up the next level on
-    // this screen, or show the coming-soon panel after the last. Comes with the ad controller.
+    // Only a won level can be left, and only once: a second continue, rate or close would skip a level
+    // and lay a second board over the first.
+    if (moveOn == MoveOn::Nothing)
+        return;
+    moveOn = MoveOn::Nothing;
+    // Counting the level hides the result panels, or, on an interstitial turn, keeps them under the ad.
+    if (AdScript* ads = AdScript::Instance)
+        ads->LevelsPlayedSinceAd(ads->LevelsPlayedSinceAd() + 1);
+    else {
+        platform::Log::Warn("GamePlay: no ad controller counts the level; the result panels are hidden");
+        RemoveWinLoosePopus();
+    }
+    if (GlobalData::level < static_cast<int>(GlobalData::levels.size())) {
+        ++GlobalData::level;
+        answersShowed.clear();
+        UnsetMeaningBlocks();
+        PlayButtonSound();
+        SetFindingWordGame();
+    } else {
+        PlayButtonSound();
+        ShowCongratsPopup();
+    }
 }
 
 void NewGameManager::RemoveWinLoosePopus()

@@ -79,6 +79,7 @@ void NewGameManager::ShowWellDonePopup(const std::string& /*answerString*/)
     PlayWellDoneSound();
     Show(WellDonePanel, true);
     isWellDonePanelActive = true;
+    moveOn = MoveOn::Continue; // The won level now waits for one continuation.
     Show(OhNoPanel, false);
     isOhNoPanelActive = false;
     if (wordObject)
