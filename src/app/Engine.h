@@ -63,6 +63,8 @@ public:
     // Whether the game stops because it is in the background.
     bool IsStopped() const;
     bool HasEnded() const { return ended; }
+    // A screen load waits for the next frame.
+    bool HasPendingLoad() const { return hasPendingLoad; }
     void End() { ended = true; }
 
     // Every controller of the open screen in frame order: the screen's own first, then the others in

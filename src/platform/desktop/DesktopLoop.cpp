@@ -266,8 +266,9 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
             bool stopped = engine.IsStopped();
             if (options.audio)
                 options.audio->SetPaused(stopped);
-            bool busy
-                = !stopped && (settle > 0 || frameWaits || engine.IsAnimating() || SomethingToStart(engine));
+            bool busy = !stopped
+                && (settle > 0 || frameWaits || engine.HasPendingLoad() || engine.IsAnimating()
+                    || SomethingToStart(engine));
             bool woke = false;
             SDL_Event e;
             if (!busy) {
