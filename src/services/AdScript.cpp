@@ -77,9 +77,48 @@ bool AdScript::Awake()
     return true;
 }
 
-void AdScript::Start() { isNetAvailable = services::IsNetReachable(); }
+void AdScript::Start()
+{
+    FreeRetired();
+    isNetAvailable = services::IsNetReachable();
+}
 
-void AdScript::Update() { isNetAvailable = services::IsNetReachable(); }
+void AdScript::Update()
+{
+    FreeRetired();
+    isNetAvailable = services::IsNetReachable();
+}
+
+void AdScript::Retire(std::unique_ptr<platform::BannerView> ad)
+{
+    ad->Destroy();
+    retiredBanners.push_back(std::move(ad));
+}
+
+void AdScript::Retire(std::unique_ptr<platform::InterstitialAd> ad)
+{
+    ad->Destroy();
+    retiredInterstitials.push_back(std::move(ad));
+}
+
+void AdScript::Retire(std::unique_ptr<platform::RewardedAd> ad)
+{
+    // Nothing it raises from now on reaches the handlers, as if it were gone already.
+    ad->onAdLoaded.UnsubscribeAll();
+    ad->onAdFailedToLoad.UnsubscribeAll();
+    ad->onAdOpening.UnsubscribeAll();
+    ad->onAdFailedToShow.UnsubscribeAll();
+    ad->onUserEarnedReward.UnsubscribeAll();
+    ad->onAdClosed.UnsubscribeAll();
+    retiredRewarded.push_back(std::move(ad));
+}
+
+void AdScript::FreeRetired()
+{
+    retiredBanners.clear();
+    retiredInterstitials.clear();
+    retiredRewarded.clear();
+}
 
 platform::TimedRoutine AdScript::CheckInternetConnection()
 {
@@ -119,10 +158,8 @@ void AdScript::RequestBanner()
     StopRoutine(bannerRetry); // A fresh request replaces a pending retry.
     bannerRetry = 0;
     bannerRetrySeconds = 0;
-    if (bannerView) {
-        bannerView->Destroy();
-        bannerView.reset();
-    }
+    if (bannerView)
+        Retire(std::move(bannerView));
     auto* ads = platform::Current().ads;
     if (!ads)
         return;
@@ -146,10 +183,8 @@ void AdScript::RequestBanner()
 
 void AdScript::LoadInterstitialAd()
 {
-    if (interstitial) {
-        interstitial->Destroy();
-        interstitial.reset();
-    }
+    if (interstitial)
+        Retire(std::move(interstitial));
     auto* ads = platform::Current().ads;
     if (!ads)
         return;
@@ -177,7 +212,8 @@ void AdScript::LoadInterstitialAd()
 
 void AdScript::LoadRewardedAd()
 {
-    rewardedAd.reset(); // Dropped, not destroyed: rewarded videos have no destroy call.
+    if (rewardedAd)
+        Retire(std::move(rewardedAd)); // Dropped, not destroyed: rewarded videos have no destroy call.
     auto* ads = platform::Current().ads;
     if (!ads)
         return;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 struct Settings;
@@ -89,11 +90,20 @@ public:
 
 private:
     platform::TimedRoutine RetryBanner(double seconds);
+    // An ad object replaced inside one of its own events must outlive that event: it is ended at once
+    // (destroyed, or cut off from its handlers) and freed at the next frame update.
+    void Retire(std::unique_ptr<platform::BannerView> ad);
+    void Retire(std::unique_ptr<platform::InterstitialAd> ad);
+    void Retire(std::unique_ptr<platform::RewardedAd> ad);
+    void FreeRetired();
     // Runs `handler` now on the main thread, or posts it there from any other thread.
     void OnMainThread(std::function<void()> handler);
 
     std::thread::id mainThread = std::this_thread::get_id();
     platform::RoutineId bannerRetry = 0;
+    std::vector<std::unique_ptr<platform::BannerView>> retiredBanners;
+    std::vector<std::unique_ptr<platform::InterstitialAd>> retiredInterstitials;
+    std::vector<std::unique_ptr<platform::RewardedAd>> retiredRewarded;
     // Work posted from another thread holds a weak reference, so it does nothing once this is gone.
     std::shared_ptr<char> lifeToken = std::make_shared<char>();
 };
