@@ -96,10 +96,13 @@ void NewGameManager::Dump(platform::DumpWriter& out) const
     out.EndObject();
     Row(out, "question", questionContent, false);
     Row(out, "answer", answerContent, true);
+    DumpMeanings(out);
 }
 
 ui::Node* NewGameManager::DriverTarget(std::string_view kind, int index)
 {
+    if (kind == "toggle")
+        return PageToggleTarget(index);
     ui::Node* row = kind == "question" ? questionContent : kind == "answer" ? answerContent : nullptr;
     if (!row || index < 0 || index >= static_cast<int>(row->ChildCount()))
         return nullptr;

@@ -1,7 +1,234 @@
-// LetterShuffle.cpp — rearranging the question row on the shuffle button.
+// LetterShuffle.cpp — rearranging the question row on the shuffle button, and the row's slide.
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/TimedRoutine.h"
+#include "play/ExtensionClass.h"
 #include "play/NewGameManager.h"
+#include "play/NewLetterSlot.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Attempts of one shuffle before the first acceptable order in sorted order is taken instead. Only rows
+// with very few acceptable orders ever get near it.
+constexpr int MaxAttempts = 1000;
+// How long the row takes to slide into its new order. Unscaled time: the slide is only a picture and
+// must not stand still under the pause panel.
+constexpr double SlideSeconds = 0.25;
+// While a slot slides, its picture and parts ride on this child, which moves away from the place the
+// row's layout gives the slot; the slot itself keeps its place and its button.
+constexpr std::string_view SlideFace = "slideFace";
+
+bool Contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::vector<NewLetterSlot*> RowSlots(ui::Node* row)
+{
+    std::vector<NewLetterSlot*> slots;
+    if (!row)
+        return slots;
+    for (const auto& child : row->Children())
+        if (auto* slot = child->GetBehaviour<NewLetterSlot>())
+            slots.push_back(slot);
+    return slots;
+}
+
+// The word the slots spell, lower-cased.
+std::string WordOf(const std::vector<NewLetterSlot*>& slots)
+{
+    std::string word;
+    for (const NewLetterSlot* slot : slots)
+        word += ExtensionClass::ToLowerInvariant(slot->questionBlock.Letter());
+    return word;
+}
+
+// The first order of the letters, in sorted order, that is no entry of `answers`; none when every order
+// is one. Distinct orders only, so it stops within answers.size() + 1 steps.
+std::optional<std::string> FirstOrderAvoiding(std::string letters, const std::vector<std::string>& answers)
+{
+    std::sort(letters.begin(), letters.end());
+    do {
+        if (!Contains(answers, letters))
+            return letters;
+    } while (std::next_permutation(letters.begin(), letters.end()));
+    return std::nullopt;
+}
+
+// The row's slots in an order that spells `word` (lower case, a reordering of the row's letters).
+std::vector<NewLetterSlot*> SlotsSpelling(std::vector<NewLetterSlot*> row, const std::string& word)
+{
+    std::vector<NewLetterSlot*> order;
+    for (char c : word) {
+        auto it = std::find_if(row.begin(), row.end(), [c](NewLetterSlot* s) {
+            return s && ExtensionClass::ToLowerInvariant(s->questionBlock.Letter()) == std::string(1, c);
+        });
+        if (it == row.end())
+            continue;
+        order.push_back(*it);
+        *it = nullptr;
+    }
+    return order;
+}
+
+ui::Node* FaceOf(ui::Node& slot)
+{
+    for (const auto& child : slot.Children())
+        if (child->Name() == SlideFace)
+            return child.get();
+    return nullptr;
+}
+
+// Where each child of a horizontal row begins, from the row's left padding, in child order. The row's
+// alignment shifts every child alike, so it is left out. Empty when the row is not a horizontal layout.
+std::vector<float> ChildStarts(const ui::Node& row)
+{
+    std::vector<float> starts;
+    if (!row.layoutGroup || row.layoutGroup->direction != ui::LayoutGroup::Direction::Horizontal)
+        return starts;
+    const float scale = row.worldScale > 0 ? row.worldScale : 1;
+    const ui::Vec2 rowSize { row.worldRect.w / scale, row.worldRect.h / scale };
+    float cursor = 0;
+    for (const auto& child : row.Children()) {
+        starts.push_back(cursor);
+        if (child->ActiveSelf())
+            cursor += child->rect.Size(rowSize).x + row.layoutGroup->spacing;
+    }
+    return starts;
+}
+
+// How far a slot is drawn from its place in the row, in the row's units.
+float SlideOffset(ui::Node& slot)
+{
+    ui::Node* face = FaceOf(slot);
+    return face ? face->rect.offsetMin.x * slot.scale : 0;
+}
+
+// Draws the slot `dx` (row units) from its place; 0 puts its parts back on the slot itself.
+void SetSlideOffset(ui::Node& slot, float dx)
+{
+    ui::Node* face = FaceOf(slot);
+    if (!face) {
+        if (dx == 0)
+            return;
+        auto lifted = std::make_unique<ui::Node>(std::string(SlideFace));
+        lifted->rect.anchorMin = { 0, 0 };
+        lifted->rect.anchorMax = { 1, 1 };
+        lifted->rect.offsetMin = lifted->rect.offsetMax = { 0, 0 };
+        lifted->image = std::move(slot.image);
+        slot.image.reset();
+        face = slot.AddChild(std::move(lifted), 0);
+        while (slot.ChildCount() > 1)
+            slot.Child(1)->SetParent(face);
+    }
+    if (dx != 0) {
+        const float local = slot.scale > 0 ? dx / slot.scale : dx;
+        face->rect.offsetMin.x = face->rect.offsetMax.x = local;
+        return;
+    }
+    while (face->ChildCount() > 0)
+        face->Child(0)->SetParent(&slot);
+    slot.image = std::move(face->image);
+    face->Destroy();
+}
+
+} // namespace
 
 void NewGameManager::Shuffle()
 {
-    // The shuffle button: moves whole question slots into an order that spells no unfound answer.
+    if (currentQnsSlot)
+        DisableTappedSlotQns();
+    if (!questionContent) {
+        PlayButtonSound();
+        return; // Logged when the layout was bound.
+    }
+    if (auto candidate = GetShuffledSlots()) {
+        std::string order;
+        for (const NewLetterSlot* slot : *candidate)
+            order += slot->questionBlock.Letter();
+        // Where every slot is drawn now, so that the row can slide from there.
+        std::vector<std::pair<ui::Node*, float>> drawnAt;
+        const std::vector<float> before = ChildStarts(*questionContent);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ui::Node* slot = questionContent->Child(i);
+            drawnAt.emplace_back(slot, before[i] + SlideOffset(*slot));
+        }
+        MoveSlotsToOrder(order);
+        const std::vector<float> after = ChildStarts(*questionContent);
+        bool sliding = false;
+        for (auto [slot, x] : drawnAt) {
+            const auto at = static_cast<std::size_t>(slot->SiblingIndex());
+            const float dx = at < after.size() ? x - after[at] : 0;
+            SetSlideOffset(*slot, dx);
+            sliding = sliding || dx != 0;
+        }
+        if (sliding) {
+            StopRoutine(rowSlide);
+            rowSlide = StartRoutine(SlideQuestionRow(boardGeneration, platform::GameTime::UnscaledTime()));
+        }
+    } else {
+        platform::Log::Warn("Shuffle: every order of the letters '" + WordOf(RowSlots(questionContent))
+            + "' spells an answer still to find; the row stays as it is");
+    }
+    PlayButtonSound();
+}
+
+std::optional<std::vector<NewLetterSlot*>> NewGameManager::GetShuffledSlots()
+{
+    const std::vector<NewLetterSlot*> row = RowSlots(questionContent);
+    const std::string letters = WordOf(row);
+    const std::optional<std::string> fallback = FirstOrderAvoiding(letters, answersToShow);
+    if (!fallback)
+        return std::nullopt;
+    // One generator for every attempt: generators made afresh from a fixed seed would all draw the
+    // same order, and a row whose first draw spells an answer would never get another.
+    platform::RandomGenerator random;
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        std::vector<NewLetterSlot*> a = row;
+        for (int n = static_cast<int>(a.size()); n >= 2; --n) {
+            const int k = random.Range(0, n);
+            std::swap(a[static_cast<std::size_t>(k)], a[static_cast<std::size_t>(n - 1)]);
+        }
+        if (!Contains(answersToShow, WordOf(a)))
+            return a;
+    }
+    return SlotsSpelling(row, *fallback);
+}
+
+void NewGameManager::MoveSlotsToOrder(std::string_view order)
+{
+    // Every slot aims at the first place of its letter in `order`, so slots with the same letter all aim
+    // at one place, and a later move can shift a slot placed earlier: the row ends in the order these
+    // moves give, which need not be `order` itself.
+    for (NewLetterSlot* slot : RowSlots(questionContent)) {
+        const std::string& letter = slot->questionBlock.Letter();
+        const std::size_t j = letter.empty() ? std::string_view::npos : order.find(letter);
+        if (j != std::string_view::npos)
+            slot->GetNode().SetSiblingIndex(static_cast<int>(j));
+    }
+}
+
+platform::TimedRoutine NewGameManager::SlideQuestionRow(std::uint64_t board, double startedAt)
+{
+    std::vector<std::pair<ui::Node*, float>> from;
+    if (questionContent)
+        for (const auto& child : questionContent->Children())
+            if (float dx = SlideOffset(*child); dx != 0)
+                from.emplace_back(child.get(), dx);
+    for (;;) {
+        co_await platform::NextFrame();
+        if (board != boardGeneration)
+            co_return; // The board was taken away; its slots are gone.
+        const double t = (platform::GameTime::UnscaledTime() - startedAt) / SlideSeconds;
+        const float left = t >= 1 ? 0 : static_cast<float>((1 - t) * (1 - t) * (1 - t)); // Eases out.
+        for (auto [slot, dx] : from)
+            SetSlideOffset(*slot, dx * left);
+        if (t >= 1)
+            co_return;
+    }
 }

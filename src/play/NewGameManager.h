@@ -18,6 +18,7 @@ class PreferenceStore;
 }
 
 class NewLetterSlot;
+class PaginationToggle;
 
 // The coarse play state. Only Init, Playing and Paused are ever assigned; nothing branches on it.
 enum class GameState : std::int32_t {
@@ -175,6 +176,15 @@ public:
 
     // --- Letter shuffle (LetterShuffle.cpp) --------------------------------------------------------
     void Shuffle();
+    // The question slots in a candidate order that spells no answer still to find, every attempt drawn
+    // from one generator; none when every order of the letters spells one.
+    std::optional<std::vector<NewLetterSlot*>> GetShuffledSlots();
+    // The shuffle's move rule: each slot, in row order, moves to the first place of its letter in
+    // `order` (upper-case letters, one per slot).
+    void MoveSlotsToOrder(std::string_view order);
+    // Eases the slots from where they were drawn to their new places; the row's order is already final.
+    platform::TimedRoutine SlideQuestionRow(std::uint64_t board, double startedAt);
+    platform::RoutineId rowSlide = 0;
 
     // --- Word results and level completion (Results.cpp) -------------------------------------------
     void EnableGreen();
@@ -190,6 +200,10 @@ public:
     void UnsetMeaningBlocks();
     void ShowMeaningBlocks();
     void HideMeaningBlocks();
+    void OnToggleButtonTapped(PaginationToggle& paginationToggleTapped);
+    static std::string ToTitleCase(std::string_view stringToConvert);
+    std::vector<ui::Node*> removedMeanings; // Pages taken off the paged view; emptied at once.
+    int pageToggleFollow = 0; // The paged view's page-change subscription that keeps the toggles in step.
 
     // --- Play-screen audio (Audio.cpp) -------------------------------------------------------------
     void SetSoundButton();
@@ -237,6 +251,8 @@ public:
 private:
     void BindDesignerFields(ui::Node& root);
     void ClearPuzzle();
+    void DumpMeanings(platform::DumpWriter& out) const;
+    ui::Node* PageToggleTarget(int index) const;
     void BindOperations();
     void PlayEffect(const std::string& clip);
     void LeaveRatePrompt(); // Click, hide the review prompt, next level: both of its controls end here.
