@@ -8,7 +8,9 @@
 #include "play/NewLetterSlot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -19,6 +21,9 @@ constexpr int MaxAttempts = 1000;
 // How long the row takes to slide into its new order. Unscaled time: the slide is only a picture and
 // must not stand still under the pause panel.
 constexpr double SlideSeconds = 0.25;
+// Slots going left rise and slots going right dip by up to this much (row units) on the way, so that
+// letters that cross stay readable.
+constexpr float SlideArc = 26;
 // While a slot slides, its picture and parts ride on this child, which moves away from the place the
 // row's layout gives the slot; the slot itself keeps its place and its button.
 constexpr std::string_view SlideFace = "slideFace";
@@ -103,18 +108,21 @@ std::vector<float> ChildStarts(const ui::Node& row)
 }
 
 // How far a slot is drawn from its place in the row, in the row's units.
-float SlideOffset(ui::Node& slot)
+ui::Vec2 SlideOffset(ui::Node& slot)
 {
     ui::Node* face = FaceOf(slot);
-    return face ? face->rect.offsetMin.x * slot.scale : 0;
+    if (!face)
+        return {};
+    return { face->rect.offsetMin.x * slot.scale, face->rect.offsetMin.y * slot.scale };
 }
 
-// Draws the slot `dx` (row units) from its place; 0 puts its parts back on the slot itself.
-void SetSlideOffset(ui::Node& slot, float dx)
+// Draws the slot `d` (row units) from its place; none puts its parts back on the slot itself.
+void SetSlideOffset(ui::Node& slot, ui::Vec2 d)
 {
+    const bool home = d.x == 0 && d.y == 0;
     ui::Node* face = FaceOf(slot);
     if (!face) {
-        if (dx == 0)
+        if (home)
             return;
         auto lifted = std::make_unique<ui::Node>(std::string(SlideFace));
         lifted->rect.anchorMin = { 0, 0 };
@@ -126,9 +134,9 @@ void SetSlideOffset(ui::Node& slot, float dx)
         while (slot.ChildCount() > 1)
             slot.Child(1)->SetParent(face);
     }
-    if (dx != 0) {
-        const float local = slot.scale > 0 ? dx / slot.scale : dx;
-        face->rect.offsetMin.x = face->rect.offsetMax.x = local;
+    if (!home) {
+        const float scale = slot.scale > 0 ? slot.scale : 1;
+        face->rect.offsetMin = face->rect.offsetMax = { d.x / scale, d.y / scale };
         return;
     }
     while (face->ChildCount() > 0)
@@ -152,20 +160,21 @@ void NewGameManager::Shuffle()
         for (const NewLetterSlot* slot : *candidate)
             order += slot->questionBlock.Letter();
         // Where every slot is drawn now, so that the row can slide from there.
-        std::vector<std::pair<ui::Node*, float>> drawnAt;
+        std::vector<std::pair<ui::Node*, ui::Vec2>> drawnAt;
         const std::vector<float> before = ChildStarts(*questionContent);
         for (std::size_t i = 0; i < before.size(); ++i) {
             ui::Node* slot = questionContent->Child(i);
-            drawnAt.emplace_back(slot, before[i] + SlideOffset(*slot));
+            ui::Vec2 d = SlideOffset(*slot);
+            drawnAt.emplace_back(slot, ui::Vec2 { before[i] + d.x, d.y });
         }
         MoveSlotsToOrder(order);
         const std::vector<float> after = ChildStarts(*questionContent);
         bool sliding = false;
-        for (auto [slot, x] : drawnAt) {
+        for (auto [slot, drawn] : drawnAt) {
             const auto at = static_cast<std::size_t>(slot->SiblingIndex());
-            const float dx = at < after.size() ? x - after[at] : 0;
-            SetSlideOffset(*slot, dx);
-            sliding = sliding || dx != 0;
+            const ui::Vec2 d { at < after.size() ? drawn.x - after[at] : 0, drawn.y };
+            SetSlideOffset(*slot, d);
+            sliding = sliding || d.x != 0 || d.y != 0;
         }
         if (sliding) {
             StopRoutine(rowSlide);
@@ -215,19 +224,28 @@ void NewGameManager::MoveSlotsToOrder(std::string_view order)
 
 platform::TimedRoutine NewGameManager::SlideQuestionRow(std::uint64_t board, double startedAt)
 {
-    std::vector<std::pair<ui::Node*, float>> from;
-    if (questionContent)
+    std::vector<std::pair<ui::Node*, ui::Vec2>> from;
+    float pitch = 0; // One place of the row, for the height of the arc.
+    if (questionContent) {
         for (const auto& child : questionContent->Children())
-            if (float dx = SlideOffset(*child); dx != 0)
-                from.emplace_back(child.get(), dx);
+            if (ui::Vec2 d = SlideOffset(*child); d.x != 0 || d.y != 0)
+                from.emplace_back(child.get(), d);
+        if (const auto starts = ChildStarts(*questionContent); starts.size() > 1)
+            pitch = starts[1] - starts[0];
+    }
     for (;;) {
         co_await platform::NextFrame();
         if (board != boardGeneration)
             co_return; // The board was taken away; its slots are gone.
-        const double t = (platform::GameTime::UnscaledTime() - startedAt) / SlideSeconds;
-        const float left = t >= 1 ? 0 : static_cast<float>((1 - t) * (1 - t) * (1 - t)); // Eases out.
-        for (auto [slot, dx] : from)
-            SetSlideOffset(*slot, dx * left);
+        const double t = std::min(1.0, (platform::GameTime::UnscaledTime() - startedAt) / SlideSeconds);
+        const auto left = static_cast<float>((1 - t) * (1 - t) * (1 - t)); // Eases out.
+        const auto arc = static_cast<float>(std::sin(std::numbers::pi * (1 - left)));
+        for (auto [slot, d] : from) {
+            // A slot drawn right of its place goes left, and rises; one drawn left of it dips.
+            const float lift = pitch > 0 ? SlideArc * std::min(1.0f, std::fabs(d.x) / pitch) : 0;
+            const float rise = d.x > 0 ? -lift : d.x < 0 ? lift : 0;
+            SetSlideOffset(*slot, t >= 1 ? ui::Vec2 {} : ui::Vec2 { d.x * left, d.y * left + rise * arc });
+        }
         if (t >= 1)
             co_return;
     }
