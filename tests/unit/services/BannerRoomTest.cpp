@@ -1,0 +1,50 @@
+// BannerRoomTest.cpp — the banner strip along the bottom of the screen never lies over a control of the
+// play screen, with every panel shown and the widest board laid out.
+#include "../play/PlayWorld.h"
+
+#include <functional>
+
+using playtest::PlayWorld;
+
+namespace {
+
+// The banner's strip: the bottom 100 reference pixels of the 720 x 1280 screen.
+constexpr float BannerTop = 1280 - 100;
+
+bool IsControl(const ui::Node& n) { return n.button || n.toggle || n.slider || n.scrollView || n.pagedView; }
+
+// The templates themselves stay hidden; their copies (the slots of both rows) are checked.
+bool IsTemplate(const ui::Node& n) { return n.Name().ends_with("Template") && !n.IsTemplateCopy(); }
+
+void ShowAll(ui::Node& n)
+{
+    if (IsTemplate(n))
+        return;
+    n.SetActive(true);
+    for (auto& c : n.Children())
+        ShowAll(*c);
+}
+
+} // namespace
+
+TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
+{
+    NewGameManager& m = Open("tea", 3); // "letter": the longest rows of the list.
+    ASSERT_EQ(m.questionSlots.size(), 6u);
+    ShowAll(m.GetNode());
+    engine.Layout();
+    int controls = 0;
+    std::function<void(ui::Node&)> check = [&](ui::Node& n) {
+        if (IsTemplate(n))
+            return;
+        if (IsControl(n)) {
+            ++controls;
+            EXPECT_LE(n.worldRect.y + n.worldRect.h, BannerTop + 0.01f)
+                << n.Name() << " reaches into the banner";
+        }
+        for (auto& c : n.Children())
+            check(*c);
+    };
+    check(m.GetNode());
+    EXPECT_GE(controls, 32); // Twenty buttons and views on the screen and its panels, and twelve slots.
+}
