@@ -1,0 +1,292 @@
+// BenchTool.cpp — bench/run's measuring tool: `table` prints every budget with its median, spread and
+// verdict; `durability` kills the playing game again and again and checks what its store kept.
+#include "BenchmarkResults.h"
+#include "BudgetTable.h"
+#include "CrashDurability.h"
+#include "WholeProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUsage
+    = "usage: letterloom-benchtool table --game BIN --bench BIN [--scratch DIR] [--repetitions N]\n"
+      "                                   [--runs N] [--display :N] [--idle-runs N]\n"
+      "                                   [--idle-seconds S] [--report FILE]\n"
+      "       letterloom-benchtool durability --game BIN [--scratch DIR] [--runs N] [--seed N]\n"
+      "                                   [--max-words N] [--verbose]\n";
+
+// --name value pairs and bare --flags.
+struct Arguments {
+    std::map<std::string, std::string> values;
+    bool Has(const std::string& name) const { return values.count(name) > 0; }
+    std::string Text(const std::string& name, const std::string& otherwise = "") const
+    {
+        auto it = values.find(name);
+        return it == values.end() ? otherwise : it->second;
+    }
+    int Int(const std::string& name, int otherwise) const
+    {
+        auto it = values.find(name);
+        return it == values.end() ? otherwise : std::atoi(it->second.c_str());
+    }
+    double Double(const std::string& name, double otherwise) const
+    {
+        auto it = values.find(name);
+        return it == values.end() ? otherwise : std::atof(it->second.c_str());
+    }
+};
+
+std::optional<Arguments> Parse(int argc, char** argv, int from)
+{
+    Arguments a;
+    for (int i = from; i < argc; ++i) {
+        std::string name = argv[i];
+        if (!name.starts_with("--"))
+            return std::nullopt;
+        name = name.substr(2);
+        if (name == "verbose")
+            a.values[name] = "1";
+        else if (i + 1 < argc)
+            a.values[name] = argv[++i];
+        else
+            return std::nullopt;
+    }
+    return a;
+}
+
+fs::path Scratch(const Arguments& a, const char* what)
+{
+    fs::path dir = a.Has("scratch") ? fs::path(a.Text("scratch"))
+                                    : fs::temp_directory_path() / ("letterloom-" + std::string(what));
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
+    return dir;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    in >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
+
+std::string Now()
+{
+    std::time_t t = std::time(nullptr);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", std::gmtime(&t));
+    return text;
+}
+
+bench::BudgetRow FromBenchmark(const std::optional<bench::BenchmarkResults>& results, std::string what,
+    double budget, const std::string& name, const std::string& counter, double scale, std::string measuredBy)
+{
+    bench::BudgetRow row { std::move(what), budget, "ms", {}, std::move(measuredBy), "" };
+    if (!results) {
+        row.skipped = "the benchmarks did not run";
+        return row;
+    }
+    bench::Samples raw = counter.empty() ? results->TimeMs(name) : results->Counter(name, counter);
+    for (double v : raw.values)
+        row.samples.Add(v * scale);
+    if (row.samples.Empty())
+        row.skipped = "no case " + name + " in the report";
+    return row;
+}
+
+int Table(const Arguments& a)
+{
+    const std::string game = a.Text("game"), benchBinary = a.Text("bench");
+    if (game.empty() || benchBinary.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const fs::path scratch = Scratch(a, "bench");
+    const int repetitions = a.Int("repetitions", 10), runs = a.Int("runs", 30);
+    const std::string loadBefore = LoadAverage();
+
+    std::cerr << "bench: the Google Benchmark cases, " << repetitions << " repetitions each\n";
+    std::optional<bench::BenchmarkResults> results;
+    if (a.Has("report"))
+        results = bench::BenchmarkResults::Load(a.Text("report"));
+    else
+        results = bench::BenchmarkResults::Run(benchBinary,
+            "^(LoadMainMenuToFirstDrawnFrame/0|GetWordFromIdLate|GetWords$|LevelSetUp/1|PlayScreenFrame|"
+            "PrefsSetIntCommitted|PrefsSetStringCommitted)",
+            repetitions, scratch / "benchmarks.json");
+
+    const bench::WholeProcessSetup setup { game, scratch };
+    std::vector<bench::BudgetRow> rows;
+
+    std::cerr << "bench: " << runs << " headless starts to the first splash frame\n";
+    rows.push_back({ "process start to the first drawn splash frame (headless, whole process)", 100, "ms",
+        bench::StartToSplashFrame(setup, runs),
+        "wall time from spawning `letterloom --headless` (commands start, screenshot) to the answer after "
+        "the "
+        "written screenshot (PNG encoding included); one warm-up start first",
+        "the headless game did not start" });
+    rows.push_back(FromBenchmark(results,
+        "loading \"MainMenu\" (word list read included) to its first drawn frame", 30,
+        "LoadMainMenuToFirstDrawnFrame/0", "", 1,
+        "MenuBench LoadMainMenuToFirstDrawnFrame/0: load request to the drawn frame, cold text and picture "
+        "caches as after the splash, packaged list; one figure per repetition"));
+    rows.push_back(
+        FromBenchmark(results, "GetWordFromId on a 3,000-level list, read included", 1, "GetWordFromIdLate",
+            "", 1, "CatalogueBench GetWordFromIdLate: level 2,990 of a generated 3,000-level list"));
+    rows.push_back(FromBenchmark(results, "GetWords on a 3,000-level list", 5, "GetWords", "", 1,
+        "CatalogueBench GetWords: the whole generated 3,000-level list"));
+    rows.push_back(
+        FromBenchmark(results, "level set-up (SetFindingWordGame, board built)", 1, "LevelSetUp/1", "", 1,
+            "PlayBench LevelSetUp/1: the heaviest board of the packaged list (most letters, most answers)"));
+    rows.push_back(FromBenchmark(results, "one play-screen frame, update + layout + draw at 720 x 1280, p99",
+        4, "PlayScreenFrame", "p99_ms", 1,
+        "PlayBench PlayScreenFrame: p99 of 3,000 frames on the heaviest board with a word tested every two "
+        "seconds; one p99 per repetition"));
+
+    const std::string display = a.Text("display");
+    const int idleRuns = a.Int("idle-runs", 3);
+    const double idleSeconds = a.Double("idle-seconds", 10);
+    const std::string idleHow
+        = "utime+stime from /proc/PID/stat of the desktop game in a real window under Xvfb over "
+        + std::to_string(static_cast<int>(idleSeconds))
+        + " s, after 3 s for the screen to settle; one figure per start";
+    struct IdleScreen {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const int level = bench::HeaviestPackagedLevel();
+    for (const IdleScreen& screen :
+        { IdleScreen { "CPU while idle, desktop loop: the main menu", { "--open", "MainMenu" } },
+            IdleScreen { "CPU while idle, desktop loop: the play screen",
+                { "--open", "GamePlay", "--level", std::to_string(level) } } }) {
+        bench::BudgetRow row { screen.what, 1, "%", {}, idleHow, "" };
+        if (display.empty()) {
+            row.skipped = "no X server (bench/run starts Xvfb when it is installed)";
+        } else {
+            std::cerr << "bench: " << idleRuns << " x " << idleSeconds << " s idle on " << display << ": "
+                      << screen.what << "\n";
+            row.samples = bench::IdleCpu(setup, display, screen.args, 3, idleSeconds, idleRuns);
+            if (row.samples.Empty())
+                row.skipped = "the desktop game did not come up";
+        }
+        rows.push_back(std::move(row));
+    }
+
+    std::cerr << "bench: resident memory on the play screen (level " << level << ")\n";
+    bench::Samples peak;
+    rows.push_back({ "resident memory on the play screen (headless, software renderer)", 40, "MB",
+        bench::PlayScreenResident(setup, level, 5, &peak),
+        "VmRSS of /proc/PID/status after `open GamePlay level " + std::to_string(level)
+            + "` (the heaviest board) and a screenshot; one fresh process per figure",
+        "the headless game did not open the play screen" });
+    rows.push_back(FromBenchmark(results, "one preference set, committed, p50: an integer", 0.1,
+        "PrefsSetIntCommitted", "p50_us", 1e-3,
+        "PreferenceStoreBench PrefsSetIntCommitted: median single SetInt on a 10,000-key store"));
+    rows.push_back(FromBenchmark(results, "one preference set, committed, p50: a text", 0.1,
+        "PrefsSetStringCommitted", "p50_us", 1e-3,
+        "PreferenceStoreBench PrefsSetStringCommitted: median single SetString of a level record, 10,000-key "
+        "store"));
+
+    std::cout << "Letterloom budgets — release build, " << Now() << ", "
+              << std::thread::hardware_concurrency() << " CPUs, load average " << loadBefore
+              << " at the start and " << LoadAverage() << " at the end";
+    if (results) {
+        std::cout << ", benchmark library "
+                  << results->Context()["library_build_type"].AsString().value_or("of unknown build");
+    }
+    std::cout << "\n\n";
+    bench::PrintTable(std::cout, rows);
+    if (!peak.Empty())
+        std::cout << "  (peak resident memory, VmHWM, on the play screen: median " << peak.Median()
+                  << " MB, max " << peak.Max() << " MB)\n";
+    bool allMet = true;
+    for (const auto& r : rows)
+        allMet = allMet && bench::Verdict(r) == "meets";
+    std::cout << "\n"
+              << (allMet ? "Every budget is met." : "Not every budget is met: see the verdicts.") << "\n";
+    return 0;
+}
+
+int Durability(const Arguments& a)
+{
+    const std::string game = a.Text("game");
+    if (game.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const fs::path scratch = Scratch(a, "durability");
+    std::error_code ignored;
+    fs::remove_all(scratch / "data", ignored);
+    fs::remove_all(scratch / "logs", ignored);
+    bench::durability::Options o;
+    o.binary = game;
+    o.dataDir = scratch / "data";
+    o.logDir = scratch / "logs";
+    o.runs = a.Int("runs", 200);
+    o.seed = static_cast<std::uint32_t>(a.Int("seed", 1));
+    o.maxWordsPerRun = a.Int("max-words", 12);
+    std::ofstream trail(scratch / "durability.log");
+    const bool verbose = a.Has("verbose");
+    o.report = [&](const std::string& line) {
+        trail << line << "\n";
+        if (verbose || line.starts_with("FAILED"))
+            std::cerr << line << "\n";
+    };
+    auto started = bench::Clock::now();
+    bench::durability::Summary s = bench::durability::Run(o);
+    double seconds = std::chrono::duration<double>(bench::Clock::now() - started).count();
+
+    std::cout << "Crash durability: " << s.runs << " of " << o.runs
+              << " runs killed with SIGKILL and checked (seed " << o.seed << ", " << static_cast<int>(seconds)
+              << " s), " << s.failures.size() << " lost or damaged.\n";
+    std::cout << "  reported before the kills: " << s.wordsReported << " accepted words, "
+              << s.unlocksReported << " unlocks (NextLevel reached " << s.highestNextLevel << ")\n";
+    std::cout << "  kills:";
+    const char* sep = " ";
+    for (const auto& [kind, count] : s.killsByKind) {
+        std::cout << sep << count << " " << kind;
+        sep = ", ";
+    }
+    std::cout << "\n  kills right after a word's last letter or a winning wait: " << s.inFlightNotSaved
+              << " before it reached the store, " << s.inFlightSaved << " after\n";
+    for (const auto& f : s.failures)
+        std::cout << "  FAILED: " << f << "\n";
+    if (s.failures.empty())
+        std::cout
+            << "  after every kill the store opened cleanly (no damaged copy, no damage logged) and held "
+               "every reported word and unlock\n";
+    std::cout << "  every event: " << (scratch / "durability.log").string() << "\n";
+    return s.failures.empty() && s.runs == o.runs ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string command = argv[1];
+    auto arguments = Parse(argc, argv, 2);
+    if (!arguments || (command != "table" && command != "durability")) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    return command == "table" ? Table(*arguments) : Durability(*arguments);
+}

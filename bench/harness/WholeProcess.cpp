@@ -1,0 +1,170 @@
+// WholeProcess.cpp — spawning the game and reading its clock, memory and CPU figures from outside.
+#include "WholeProcess.h"
+
+#include "GameProcess.h"
+#include "platform/Json.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+    namespace fs = std::filesystem;
+
+    GameProcess::Options Headless(const WholeProcessSetup& setup, const fs::path& data, std::string input)
+    {
+        GameProcess::Options o;
+        o.binary = setup.game;
+        o.args = { "--headless", "--data-dir", data.string(), "--seed", "1" };
+        o.logFile = setup.scratch / "whole-process.log";
+        o.firstInput = std::move(input);
+        return o;
+    }
+
+    fs::path Fresh(const fs::path& dir)
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        fs::create_directories(dir, ignored);
+        return dir;
+    }
+
+    // A "Name:   1234 kB" line of /proc/PID/status, in MB.
+    double StatusMegabytes(pid_t pid, const std::string& name)
+    {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with(name + ":")) {
+                std::istringstream fields(line.substr(name.size() + 1));
+                double kilobytes = 0;
+                fields >> kilobytes;
+                return kilobytes / 1024.0;
+            }
+        return -1;
+    }
+
+    // utime + stime of /proc/PID/stat, in seconds; negative when the process is gone.
+    double CpuSeconds(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        auto close = text.rfind(')'); // The command name may hold blanks; fields count from after it.
+        if (close == std::string::npos)
+            return -1;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14)
+                utime = std::stod(field);
+            if (i == 15)
+                stime = std::stod(field);
+        }
+        return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
+    void SleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+} // namespace
+
+Samples StartToSplashFrame(const WholeProcessSetup& setup, int runs)
+{
+    Samples ms;
+    const fs::path data = Fresh(setup.scratch / "start");
+    const std::string shot = (setup.scratch / "splash.png").string();
+    const std::string input = "start\nscreenshot " + shot + "\npref get Sound\n";
+    for (int run = 0; run <= runs; ++run) {
+        GameProcess game(Headless(setup, data, input));
+        auto answer = game.ReadLine();
+        auto elapsed = Clock::now() - game.Started();
+        game.Finish();
+        if (!answer || !answer->starts_with("{\"pref\"")) {
+            std::cerr << "bench: the headless game did not draw its splash screen ("
+                      << answer.value_or("no answer") << ")\n";
+            return {};
+        }
+        if (run > 0) // The first start makes the store and warms the file cache.
+            ms.Add(std::chrono::duration<double, std::milli>(elapsed).count());
+    }
+    return ms;
+}
+
+Samples PlayScreenResident(const WholeProcessSetup& setup, int level, int runs, Samples* peak)
+{
+    Samples mb;
+    const std::string shot = (setup.scratch / "play.png").string();
+    const std::string input
+        = "open GamePlay level " + std::to_string(level) + "\nscreenshot " + shot + "\npref get Sound\n";
+    for (int run = 0; run < runs; ++run) {
+        GameProcess game(Headless(setup, Fresh(setup.scratch / "resident"), input));
+        auto answer = game.ReadLine();
+        if (!answer || !answer->starts_with("{\"pref\"")) {
+            std::cerr << "bench: the headless game did not draw the play screen ("
+                      << answer.value_or("no answer") << ")\n";
+            return {};
+        }
+        mb.Add(StatusMegabytes(game.Pid(), "VmRSS"));
+        if (peak)
+            peak->Add(StatusMegabytes(game.Pid(), "VmHWM"));
+        game.Finish();
+    }
+    return mb;
+}
+
+Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
+    const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs)
+{
+    Samples percent;
+    for (int run = 0; run < runs; ++run) {
+        GameProcess::Options o;
+        o.binary = setup.game;
+        o.args = { "--data-dir", Fresh(setup.scratch / "idle").string() };
+        o.args.insert(o.args.end(), screenArgs.begin(), screenArgs.end());
+        o.logFile = setup.scratch / "idle.log";
+        o.env = { "DISPLAY=" + display };
+        GameProcess game(o);
+        SleepSeconds(settleSeconds);
+        double before = CpuSeconds(game.Pid());
+        auto start = Clock::now();
+        SleepSeconds(seconds);
+        double after = CpuSeconds(game.Pid());
+        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        game.Kill(SIGTERM);
+        if (before < 0 || after < 0) {
+            std::cerr << "bench: the desktop game did not stay up on " << display << " (see "
+                      << o.logFile.string() << ")\n";
+            return {};
+        }
+        percent.Add((after - before) / wall * 100.0);
+    }
+    return percent;
+}
+
+int HeaviestPackagedLevel()
+{
+    std::ifstream in(LETTERLOOM_ASSETS_DIR "/Words_lists/finding-words.json", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    json::Document list = json::Document::Parse(text);
+    json::Value words = list.Root()["words"];
+    int best = 1;
+    std::size_t letters = 0, answers = 0;
+    for (std::size_t i = 0; i < words.Size(); ++i) {
+        json::Value options = words[i]["correct_options"];
+        if (options.Size() == 0)
+            continue;
+        std::size_t n = options[0].AsString().value_or("").size(), a = options.Size();
+        if (n > letters || (n == letters && a > answers)) {
+            best = static_cast<int>(words[i]["id"].AsInt().value_or(1));
+            letters = n;
+            answers = a;
+        }
+    }
+    return best;
+}
+
+} // namespace bench

@@ -1,0 +1,38 @@
+// WholeProcess.h — measurements of the game as a whole process: start-up to the first drawn splash frame,
+// resident memory on the play screen (both headless), and CPU while the desktop loop sits idle.
+#pragma once
+
+#include "Samples.h"
+
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+struct WholeProcessSetup {
+    std::string game; // build/release/letterloom
+    std::filesystem::path scratch; // Data directories and screenshots go here.
+};
+
+// Wall time in milliseconds from spawning `letterloom --headless` (driver commands `start` and
+// `screenshot`) to the answer that follows the written screenshot, over `runs` starts on a data
+// directory that already holds a store (one untimed start made it). The screenshot's PNG encoding is
+// included, so this is an upper bound of the time to the first drawn frame.
+Samples StartToSplashFrame(const WholeProcessSetup& setup, int runs);
+
+// VmRSS (and, in `peak`, VmHWM) in MB of the headless game after `open GamePlay level N` and a
+// screenshot (the play screen drawn at 720 x 1280), one fresh process per run.
+Samples PlayScreenResident(const WholeProcessSetup& setup, int level, int runs, Samples* peak);
+
+// Per cent of one core that the desktop game (a real window on `display`) uses in `seconds` of a
+// screen where nothing moves, after `settleSeconds` for the screen to come up, read from utime+stime in
+// /proc/PID/stat. `screenArgs` are the game's flags that open the screen (e.g. --open MainMenu). Empty
+// when the game does not come up.
+Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
+    const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs);
+
+// The level of the packaged list with the longest letter row, most answers among those: the heaviest
+// play screen.
+int HeaviestPackagedLevel();
+
+} // namespace bench
