@@ -401,8 +401,11 @@ void Engine::HandlePointerMove(ui::Vec2 p)
             drag = FindById(*overlayRoot, press.dragId);
     }
     float dx = p.x - press.start.x, dy = p.y - press.start.y;
-    if (!press.dragging && drag && std::hypot(dx, dy) > DragThreshold)
+    if (!press.dragging && drag && std::hypot(dx, dy) > DragThreshold) {
         press.dragging = true;
+        if (drag->pagedView)
+            press.pageOffsetAtStart = drag->pagedView->offset;
+    }
     if (press.dragging && drag) {
         float mx = p.x - press.last.x, my = p.y - press.last.y;
         float scale = drag->worldScale > 0 ? drag->worldScale : 1;
@@ -446,15 +449,16 @@ void Engine::HandlePointerUp(ui::Vec2 p)
         if (!drag)
             drag = FindById(*overlayRoot, done.dragId);
         if (drag && drag->pagedView) {
-            // Snap to a whole page: a swipe of a fifth of a page turns it.
+            // Snap to a whole page: a swipe of a fifth of a page turns it. The swipe is measured from
+            // where the view stood when it began, which may still be easing towards the last page.
             auto& pv = *drag->pagedView;
             pv.dragging = false;
-            float moved = pv.offset - float(pv.page);
-            int target = pv.page;
+            float moved = pv.offset - done.pageOffsetAtStart;
+            int target = int(std::lround(done.pageOffsetAtStart));
             if (moved > 0.2f)
-                target = pv.page + std::max(1, int(std::lround(moved)));
+                target += std::max(1, int(std::lround(moved)));
             else if (moved < -0.2f)
-                target = pv.page - std::max(1, int(std::lround(-moved)));
+                target -= std::max(1, int(std::lround(-moved)));
             ui::GoToPage(*drag, target);
         }
         return;

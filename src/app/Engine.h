@@ -103,6 +103,7 @@ private:
         std::uint64_t dragId = 0;
         ui::Vec2 start, last;
         bool dragging = false;
+        float pageOffsetAtStart = 0; // A paged view's position when the drag began.
     } press;
 };
 
