@@ -73,6 +73,19 @@ bool WordJudge::IsOffensive(const std::string& word, std::string* why) const
     return false;
 }
 
+std::string WordJudge::NamedBase(const std::string& text)
+{
+    std::size_t dash = text.find(" \u2014 ");
+    for (Inflection kind :
+        { Inflection::Plural, Inflection::ThirdPerson, Inflection::Past, Inflection::PastParticiple,
+            Inflection::PresentParticiple, Inflection::Comparative, Inflection::Superlative }) {
+        std::string head = Capitalised(InflectionPhrase(kind)) + " ";
+        if (text.rfind(head, 0) == 0 && dash != std::string::npos && dash > head.size())
+            return text.substr(head.size(), dash - head.size());
+    }
+    return {};
+}
+
 Judgement WordJudge::Judge(const std::string& word) const
 {
     Judgement judgement;
@@ -89,9 +102,15 @@ Judgement WordJudge::Judge(const std::string& word) const
         judgement.verdict = Verdict::Answer;
         judgement.reason = "meaning from " + std::string(MeaningsFile);
         judgement.meaning.text = hand->second;
-        std::vector<Sense> senses = wordNet.SensesOf(word);
-        for (const Sense& sense : senses)
+        for (const Sense& sense : wordNet.SensesOf(word))
             judgement.meaning.tagCount = std::max(judgement.meaning.tagCount, sense.tagCount);
+        // A meaning worded through a base ("Plural of heist — ...") is an inflection, as familiar as its
+        // base: "heists" is never tagged itself, "heist" is.
+        if (std::string base = NamedBase(hand->second); !base.empty()) {
+            judgement.meaning.isInflection = true;
+            for (const Sense& sense : wordNet.SensesOf(base))
+                judgement.meaning.tagCount = std::max(judgement.meaning.tagCount, sense.tagCount);
+        }
         return judgement;
     }
     // An inflection of a word with a corrected meaning takes that meaning: "soils" follows "soil". A verb's

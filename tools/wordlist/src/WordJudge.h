@@ -33,6 +33,8 @@ public:
 
 private:
     bool IsBlockedBase(const std::string& word, std::string* why) const;
+    // The base a meaning is worded through ("Plural of heist — ..." names "heist"), or empty.
+    static std::string NamedBase(const std::string& text);
 
     const WordNet& wordNet;
     const Tables& tables;

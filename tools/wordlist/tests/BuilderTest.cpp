@@ -1,5 +1,6 @@
 // BuilderTest.cpp — the word-list rules on a tiny made-up lexical database and tables.
 #include "CatalogueWriter.h"
+#include "LevelPlan.h"
 #include "Meaning.h"
 #include "Morphology.h"
 #include "Tables.h"
@@ -109,6 +110,32 @@ TEST_F(TinyWordNet, MeaningsComeFromTheBestUsableSenseOrTheBase)
     EXPECT_EQ(meaning("mug"), "A cup with a handle"); // A definition using its own word comes last.
     EXPECT_EQ(meaning("mars"), "<none>"); // Proper nouns only.
     EXPECT_EQ(meaning("zonk"), "<none>"); // An offensive sense is never a meaning.
+}
+
+TEST_F(TinyWordNet, AHandWrittenInflectionIsAsFamiliarAsItsBase)
+{
+    // "ate" is no lemma, so it is never tagged itself; its base "eat" is. A rare-looking inflection with
+    // a meaning of its own must not drop its level by the rare-word rule.
+    Tables tables;
+    tables.meanings["ate"] = "Past tense of eat \u2014 to have a meal";
+    tables.meanings["tapped"] = "Fitted with a tap"; // Worded as a word of its own: its own count (none).
+    WordJudge judge(*wordNet, tables);
+    Judgement ate = judge.Judge("ate");
+    ASSERT_EQ(ate.verdict, Verdict::Answer);
+    EXPECT_EQ(ate.meaning.text, tables.meanings["ate"]);
+    EXPECT_EQ(ate.meaning.tagCount, 60);
+    EXPECT_TRUE(ate.meaning.isInflection); // Never a single-answer level.
+    EXPECT_EQ(judge.Judge("tapped").meaning.tagCount, 0);
+    EXPECT_FALSE(judge.Judge("tapped").meaning.isInflection);
+
+    Lexicon lexicon;
+    lexicon.sizes = { { "eat", 10 }, { "ate", 40 } };
+    Plan plan = PlanLevels(lexicon, judge, PlanRules {});
+    ASSERT_EQ(plan.levels.size(), 1u);
+    ASSERT_EQ(plan.levels[0].answers.size(), 2u);
+    EXPECT_EQ(plan.levels[0].answers[0].word, "eat");
+    EXPECT_EQ(plan.levels[0].answers[1].word, "ate");
+    EXPECT_EQ(plan.levels[0].answers[1].tagCount, 60);
 }
 
 TEST(TrimDefinition, CutsAtClauseBoundariesAndNeverDangles)
