@@ -212,7 +212,9 @@ void NewGameManager::Start()
 
 void NewGameManager::Update()
 {
-    if (isRewardEarned) {
+    // A paid-out reward waits, pending, until the board can take its letter: not while a tested row is
+    // still flashing or going back, and never once the board is gone or every answer is found.
+    if (isRewardEarned && CanTakeHint()) {
         ContinueGame();
         isRewardEarned = false;
         return;

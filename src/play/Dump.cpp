@@ -89,6 +89,9 @@ void NewGameManager::Dump(platform::DumpWriter& out) const
     out.Field("hintIndex", hintIndex);
     out.Field("isNetAvailable", isNetAvailable);
     out.Field("isRewardEarned", isRewardEarned);
+    out.Field("isGuardHeld", isGuardHeld);
+    out.Field("heldBlinking", heldBlinking);
+    out.Field("heldRemoving", heldRemoving);
     ColorField(out, "fadeWhiteColor", fadeWhiteColor);
     ColorField(out, "lerpedColor", lerpedColor);
     out.Field("playCount", playCount);

@@ -17,6 +17,7 @@ class AudioSource;
 class PreferenceStore;
 }
 
+class NewLetterBlock;
 class NewLetterSlot;
 class PaginationToggle;
 
@@ -34,7 +35,7 @@ const char* GameStateName(GameState state);
 // One instance per opening of "GamePlay". Its definitions are split by concern: Controller.cpp (creation,
 // first frame, frame update, information popup), Progress.cpp (the level record), Setup.cpp (the board),
 // WordEntry.cpp (taps and checking), Hints.cpp, LetterShuffle.cpp, Results.cpp (flash and level
-// completion), Audio.cpp, Meanings.cpp, Pause.cpp, Dump.cpp (the driver's view) and
+// completion), Audio.cpp, Meanings.cpp, Pause.cpp, Restart.cpp, Dump.cpp (the driver's view) and
 // services/DeviceServices.cpp (toast, network watch, review prompt).
 //
 // The statics are the play-state record: they outlive the screen and keep their values when it is opened
@@ -165,14 +166,29 @@ public:
     platform::TimedRoutine DisableQnsCrossSlots(std::uint64_t board);
     platform::TimedRoutine DisableAnsLetterSlots(std::uint64_t board);
     void RemoveBothSlots();
+    // The letter-return routines of tested rows; the board's removal stops them with their tiles.
+    std::vector<platform::RoutineId> letterReturns;
 
     // --- Hints (Hints.cpp) -------------------------------------------------------------------------
     void HintBtnEnable(bool enable);
     std::vector<std::string> GetMatchingStrings(std::string_view hintString) const;
     void OnHintButtonTap();
+    void ShowOneAnswer();
+    int AnsContentRandomIndex(); // -1, drawing nothing, when no answer slot is empty.
+    int CheckForWrongLetterSlotIndex(const std::vector<NewLetterSlot*>& childAnsSlots) const;
+    void RemoveDuplicateWrongLetterInAnsSlot(
+        const std::vector<NewLetterSlot*>& childAnsSlots, const std::string& letterToCheck);
+    std::vector<int> GetUsedLetterDetails(const std::string& duplicateLetter,
+        const std::vector<NewLetterBlock*>& childQnsBlocks,
+        const std::vector<NewLetterSlot*>& childAnsSlots) const;
     void AdAfterFreeHints();
     void ResumeGameIfNoInternet();
     void ContinueGame();
+    void AfterVideoAd();
+    // Whether the board can take a hint letter now: there is a board with an answer left to find, and
+    // no tested row is still flashing or going back (a pause hides that, it does not end it). A paid-out
+    // reward waits for this.
+    bool CanTakeHint() const;
 
     // --- Letter shuffle (LetterShuffle.cpp) --------------------------------------------------------
     void Shuffle();
@@ -218,14 +234,26 @@ public:
     void PlayWrongWordSound();
     void PlayWellDoneSound();
 
-    // --- Pause, restart and leaving (Pause.cpp) ----------------------------------------------------
+    // --- Pause, restart and leaving (Pause.cpp, Restart.cpp) ---------------------------------------
     void PauseGame();
     void ResumeGame();
     void OnResumeButtonTap();
     void SetResumeButton();
     void HomeButtonHandler();
     void PuzzleRestart();
+    platform::TimedRoutine InitRestart();
+    void RestartPuzzle();
     void ReGameButtonHandler();
+    // A pause of a running game takes the input guards down with game time and keeps their values here;
+    // whatever ends the pause (resuming, a paid-out reward) puts them back, so a flash or letter return
+    // frozen by the pause still holds input when it goes on. The board's removal and set-up clear the
+    // kept values: the routines they stood for are gone.
+    bool isGuardHeld = false;
+    bool heldBlinking = false;
+    bool heldRemoving = false;
+    void HoldGuards();
+    void RestoreGuards();
+    void ForgetHeldGuards();
 
     // --- Device services (services/DeviceServices.cpp) ---------------------------------------------
     void ShowToastOnUiThread(const std::string& text);

@@ -1,37 +1,109 @@
-// Pause.cpp — pausing and resuming game time, rebuilding or replaying the level, and going Home.
+// Pause.cpp — pausing and resuming game time, the pause button's icon, and going Home.
+#include "content/GlobalData.h"
+#include "content/PrefKeys.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
 #include "play/NewGameManager.h"
+
+namespace {
+
+void Show(ui::Node* node, bool on)
+{
+    if (node)
+        node->SetActive(on);
+}
+
+} // namespace
 
 void NewGameManager::PauseGame()
 {
-    // Stops game time and shows the pause panel (Back, P and the pause button).
+    if (currentQnsSlot)
+        DisableTappedSlotQns();
+    if (auto* prefs = Prefs())
+        prefs->SetInt(prefs::PauseResume, 0);
+    HoldGuards();
+    isPaused = true;
+    Show(PausePanel, true);
+    gameState = GameState::Paused;
+    platform::GameTime::SetTimeScale(0);
+    isRemoving = false;
+    isBlinking = false;
+    SetResumeButton();
 }
 
 void NewGameManager::ResumeGame()
 {
-    // Hides the pause panel and lets game time run again.
+    if (auto* prefs = Prefs())
+        prefs->SetInt(prefs::PauseResume, 1);
+    isPaused = false;
+    Show(PausePanel, false);
+    gameState = GameState::Playing;
+    platform::GameTime::SetTimeScale(1);
+    RestoreGuards();
+    SetResumeButton();
+    PlayButtonSound();
 }
 
 void NewGameManager::OnResumeButtonTap()
 {
-    // The pause button: pause or resume by the stored "PauseResume".
+    // Decided by the stored setting, which every pause and resume keeps in step with isPaused.
+    const auto* prefs = Prefs();
+    if (!prefs || prefs->GetIntOr0(prefs::PauseResume) != 1) {
+        ResumeGame();
+        return;
+    }
+    PauseGame();
+    PlayButtonSound();
 }
 
 void NewGameManager::SetResumeButton()
 {
-    // Shows the pause button's icon for the stored "PauseResume".
+    const auto* prefs = Prefs();
+    const bool running = prefs && prefs->GetIntOr0(prefs::PauseResume) == 1;
+    if (gamePlay && gamePlay->image)
+        gamePlay->image->picture = running ? "UI_Icon_Play" : "UI_Icon_Pause";
+}
+
+void NewGameManager::HoldGuards()
+{
+    // Only the pause of a running game takes them; a second pause would take the cleared values.
+    if (isGuardHeld)
+        return;
+    heldBlinking = isBlinking;
+    heldRemoving = isRemoving;
+    isGuardHeld = true;
+}
+
+void NewGameManager::RestoreGuards()
+{
+    if (!isGuardHeld)
+        return;
+    isBlinking = heldBlinking;
+    isRemoving = heldRemoving;
+    ForgetHeldGuards();
+    isGuardHeld = false;
+}
+
+void NewGameManager::ForgetHeldGuards()
+{
+    heldBlinking = false;
+    heldRemoving = false;
 }
 
 void NewGameManager::HomeButtonHandler()
 {
-    // Leaves for the main menu.
-}
-
-void NewGameManager::PuzzleRestart()
-{
-    // Rebuilds the board of the same puzzle one frame later, keeping the words found.
-}
-
-void NewGameManager::ReGameButtonHandler()
-{
-    // Erases the level's progress and opens the level afresh.
+    const int level = GlobalData::level;
+    auto* prefs = Prefs();
+    const std::string record = prefs ? prefs->GetStringOrEmpty(prefs::LevelDetKey(level)) : std::string();
+    platform::Log::Info("HomeButtonHandler SavedMainGame -- " + std::to_string(level) + " ---- " + record);
+    UnsetMeaningBlocks();
+    platform::GameTime::SetTimeScale(1);
+    isPaused = false;
+    if (prefs)
+        prefs->SetInt(prefs::PauseResume, 1);
+    PlayButtonSound();
+    if (auto* screens = platform::Current().screens)
+        screens->Load("MainMenu");
 }

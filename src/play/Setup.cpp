@@ -33,6 +33,7 @@ void NewGameManager::SetFindingWordGame()
 {
     isBlinking = false;
     isRemoving = false;
+    ForgetHeldGuards();
     HintBtnEnable(true);
     answerSlots.clear();
     questionSlots.clear();

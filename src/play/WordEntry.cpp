@@ -51,6 +51,8 @@ void NewGameManager::DisableTappedSlotQns()
 
 void NewGameManager::OnQuestionBlockTapped(NewLetterSlot& slot)
 {
+    if (isPaused)
+        return; // The board stands still under the pause panel.
     if (currentQnsSlot)
         DisableTappedSlotQns();
     if (slot.isCrossed)
@@ -65,6 +67,8 @@ void NewGameManager::OnQuestionBlockTapped(NewLetterSlot& slot)
 
 void NewGameManager::OnAnswerBlockTapped(NewLetterSlot& slot)
 {
+    if (isPaused)
+        return;
     if (isRemoving || isBlinking)
         return;
     if (currentQnsSlot && !slot.letterExists && !slot.isDisabled) {
@@ -143,8 +147,9 @@ void NewGameManager::CheckSlotFilledAndShow()
         if (CheckForAnswer(word))
             UpdatesAfterGreen();
         if (!answersToShow.empty()) {
-            StartRoutine(DisableQnsCrossSlots(boardGeneration));
-            StartRoutine(DisableAnsLetterSlots(boardGeneration));
+            std::erase_if(letterReturns, [this](platform::RoutineId id) { return !IsRoutineRunning(id); });
+            letterReturns.push_back(StartRoutine(DisableQnsCrossSlots(boardGeneration)));
+            letterReturns.push_back(StartRoutine(DisableAnsLetterSlots(boardGeneration)));
         }
     }
     // The count labels agree once every answer is found; with no puzzle there is nothing to win.
@@ -240,6 +245,10 @@ platform::TimedRoutine NewGameManager::DisableQnsCrossSlots(std::uint64_t board)
 
 void NewGameManager::RemoveBothSlots()
 {
+    // The letter-return routines hold tiles of this board.
+    for (platform::RoutineId id : letterReturns)
+        StopRoutine(id);
+    letterReturns.clear();
     for (ui::Node* row : { questionContent, answerContent }) {
         if (!row)
             continue;
@@ -255,4 +264,5 @@ void NewGameManager::RemoveBothSlots()
     ++boardGeneration;
     isRemoving = false;
     isBlinking = false;
+    ForgetHeldGuards(); // A pause under way must not give back guards of a board that is gone.
 }

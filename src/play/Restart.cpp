@@ -1,0 +1,61 @@
+// Restart.cpp — rebuilding the board of the same puzzle, and replaying the level from nothing.
+#include "content/GlobalData.h"
+#include "content/PrefKeys.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/TimedRoutine.h"
+#include "play/NewGameManager.h"
+
+void NewGameManager::PuzzleRestart()
+{
+    PlayButtonSound();
+    StartRoutine(InitRestart());
+}
+
+platform::TimedRoutine NewGameManager::InitRestart()
+{
+    co_await platform::NextFrame();
+    RestartPuzzle();
+}
+
+void NewGameManager::RestartPuzzle()
+{
+    RemoveBothSlots();
+    if (HintsGiven >= FreeHints) {
+        isHintsOver = false;
+        HintsGiven = 1;
+    }
+    HintBtnEnable(true);
+    if (!wordObject) {
+        platform::Log::Warn("GamePlay: no puzzle to restart; no board is laid out");
+        return;
+    }
+    answers = wordObject->correct_options;
+    meanings = wordObject->meanings;
+    // A won level has no board, and the next level's set-up expects none: rebuilding one here would
+    // leave it to be laid out beside the next puzzle's.
+    if (answersToShow.empty()) {
+        platform::Log::Warn("GamePlay: every word of level " + std::to_string(GlobalData::level)
+            + " is found; the restart lays out no board");
+        return;
+    }
+    SetGameField();
+}
+
+void NewGameManager::ReGameButtonHandler()
+{
+    answersToShow.clear();
+    answersShowed.clear();
+    isGameReloaded = true;
+    UpdateGameDetails(GlobalData::level); // Stores the empty record and renews the hints.
+    platform::GameTime::SetTimeScale(1);
+    isPaused = false;
+    if (auto* prefs = Prefs())
+        prefs->SetInt(prefs::PauseResume, 1);
+    isGameOver = false;
+    PlayButtonSound();
+    if (auto* screens = platform::Current().screens)
+        screens->Load("GamePlay");
+}
