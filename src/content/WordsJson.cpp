@@ -100,19 +100,15 @@ std::vector<Word> WordsJson::GetWords() { return Read().words; }
 std::optional<Word> WordsJson::GetWordFromId(int wordId)
 {
     // The whole text is parsed, so a damaged list fails here exactly as in a full read; then only the
-    // ids are looked at until one matches, and only that record is built (and checked: a damaged one
-    // is skipped, as the full read skips it, and the walk goes on). Other damaged records are not
-    // reported here; they change no answer.
+    // ids are looked at, on the parser's tape, until one matches, and only that record is built (and
+    // checked: a damaged one is skipped, as the full read skips it, and the walk goes on). Other
+    // damaged records are not reported here; they change no answer.
     auto doc = ParseList();
     if (!doc)
         return std::nullopt;
     json::Value words = doc->Root()["words"];
-    for (std::size_t i = 0; i < words.Size(); ++i) {
-        json::Value record = words[i];
-        auto id = record["id"].AsInt();
-        if (!id || *id != wordId)
-            continue;
-        if (auto word = ToWord(record, i))
+    for (auto i = words.FindElement("id", wordId); i; i = words.FindElement("id", wordId, *i + 1)) {
+        if (auto word = ToWord(words[*i], *i))
             return word;
     }
     return std::nullopt;

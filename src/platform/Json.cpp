@@ -105,9 +105,9 @@ public:
     // The container at index with its children laid out, or null when it is no container (of that type).
     const Node* Container(std::uint32_t index, Type type) const;
     void SetRoot(simdjson::dom::element root);
+    static void Fill(Node& node, simdjson::dom::element element);
 
 private:
-    static void Fill(Node& node, simdjson::dom::element element);
     void LayOut(std::uint32_t index) const;
 };
 
@@ -216,25 +216,52 @@ std::optional<bool> Value::AsBool() const
     return node->v.b;
 }
 
-std::optional<std::int64_t> Value::AsInt() const
-{
-    const Node* node = doc ? doc->At(index) : nullptr;
-    if (!node || node->type != Type::Number)
-        return std::nullopt;
-    switch (node->number) {
-    case NumberKind::Signed:
-        return node->v.i;
-    case NumberKind::Unsigned:
-        return std::nullopt; // Only numbers above the signed range are kept unsigned.
-    case NumberKind::Real: {
-        double d = node->v.d;
-        // 2^63 is exact as a double; the range is [-2^63, 2^63).
-        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || std::trunc(d) != d)
+namespace {
+
+    std::optional<std::int64_t> IntOf(const Node* node)
+    {
+        if (!node || node->type != Type::Number)
             return std::nullopt;
-        return static_cast<std::int64_t>(d);
+        switch (node->number) {
+        case NumberKind::Signed:
+            return node->v.i;
+        case NumberKind::Unsigned:
+            return std::nullopt; // Only numbers above the signed range are kept unsigned.
+        case NumberKind::Real: {
+            double d = node->v.d;
+            // 2^63 is exact as a double; the range is [-2^63, 2^63).
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || std::trunc(d) != d)
+                return std::nullopt;
+            return static_cast<std::int64_t>(d);
+        }
+        case NumberKind::None:
+            break;
+        }
+        return std::nullopt;
     }
-    case NumberKind::None:
-        break;
+
+} // namespace
+
+std::optional<std::int64_t> Value::AsInt() const { return IntOf(doc ? doc->At(index) : nullptr); }
+
+std::optional<std::size_t> Value::FindElement(
+    std::string_view key, std::int64_t value, std::size_t from) const
+{
+    const Node* array = doc ? doc->Container(index, Type::Array) : nullptr;
+    if (!array)
+        return std::nullopt;
+    for (std::size_t i = from; i < array->count; ++i) {
+        const Node* element = doc->At(array->first + static_cast<std::uint32_t>(i));
+        if (element->type != Type::Object)
+            continue;
+        // Straight from the parser's tape: at_key, like Get, takes the first member with the key.
+        simdjson::dom::element member;
+        if (simdjson::dom::object(element->element).at_key(key).get(member) != simdjson::SUCCESS)
+            continue;
+        Node probe;
+        DocumentImpl::Fill(probe, member);
+        if (IntOf(&probe) == value)
+            return i;
     }
     return std::nullopt;
 }

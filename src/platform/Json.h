@@ -57,6 +57,13 @@ public:
     std::string_view KeyAt(std::size_t i) const;
     Value ValueAt(std::size_t i) const;
 
+    // The index of the first element, at `from` or after, of this array that is an object whose member
+    // `key` (the first one, as Get finds it) reads as `value` through AsInt; none when there is none.
+    // The elements it passes are not laid out, so finding one record in a long list costs little more
+    // than the parse.
+    std::optional<std::size_t> FindElement(
+        std::string_view key, std::int64_t value, std::size_t from = 0) const;
+
 private:
     friend class Document;
     friend class DocumentImpl;
