@@ -126,7 +126,8 @@ int Table(const Arguments& a)
         results = bench::BenchmarkResults::Load(a.Text("report"));
     else
         results = bench::BenchmarkResults::Run(benchBinary,
-            "^(LoadMainMenuToFirstDrawnFrame/0|GetWordFromIdLate|GetWords$|LevelSetUp/1|PlayScreenFrame|"
+            "^(LoadMainMenuAfterSplash|LoadMainMenuToFirstDrawnFrame/"
+            "0|GetWordFromIdLate|GetWords$|LevelSetUp/1|PlayScreenFrame|"
             "PrefsSetIntCommitted|PrefsSetStringCommitted)",
             repetitions, scratch / "benchmarks.json");
 
@@ -134,17 +135,26 @@ int Table(const Arguments& a)
     std::vector<bench::BudgetRow> rows;
 
     std::cerr << "bench: " << runs << " headless starts to the first splash frame\n";
+    bench::Samples toWritten;
     rows.push_back({ "process start to the first drawn splash frame (headless, whole process)", 100, "ms",
-        bench::StartToSplashFrame(setup, runs),
-        "wall time from spawning `letterloom --headless` (commands start, screenshot) to the answer after "
-        "the "
-        "written screenshot (PNG encoding included); one warm-up start first",
+        bench::StartToSplashFrame(setup, runs, &toWritten),
+        "wall time from spawning `letterloom --headless` (commands start, screenshot) until the screenshot's "
+        "file "
+        "appears, which the game creates once the frame is drawn, before encoding the PNG; one warm-up start "
+        "first",
         "the headless game did not start" });
-    rows.push_back(FromBenchmark(results,
-        "loading \"MainMenu\" (word list read included) to its first drawn frame", 30,
-        "LoadMainMenuToFirstDrawnFrame/0", "", 1,
-        "MenuBench LoadMainMenuToFirstDrawnFrame/0: load request to the drawn frame, cold text and picture "
-        "caches as after the splash, packaged list; one figure per repetition"));
+    rows.push_back(
+        FromBenchmark(results, "loading \"MainMenu\" (word list read included) to its first drawn frame", 30,
+            "LoadMainMenuAfterSplash", "", 1,
+            "MenuAfterSplashBench LoadMainMenuAfterSplash: as the game loads it, after the splash screen, "
+            "drawn by the "
+            "renderer that drew the splash; one figure per repetition"));
+    rows.push_back(
+        FromBenchmark(results, "  the same from empty caches (a fresh renderer: first screen, device reset)",
+            30, "LoadMainMenuToFirstDrawnFrame/0", "", 1,
+            "MenuBench LoadMainMenuToFirstDrawnFrame/0: the menu as the first screen a renderer draws "
+            "(--open MainMenu, "
+            "after a render device reset), every text and picture rasterised anew"));
     rows.push_back(
         FromBenchmark(results, "GetWordFromId on a 3,000-level list, read included", 1, "GetWordFromIdLate",
             "", 1, "CatalogueBench GetWordFromIdLate: level 2,990 of a generated 3,000-level list"));
@@ -211,9 +221,14 @@ int Table(const Arguments& a)
     }
     std::cout << "\n\n";
     bench::PrintTable(std::cout, rows);
+    if (!toWritten.Empty())
+        std::cout << "  (start to the written splash screenshot, PNG encoding included: median "
+                  << bench::FormatNumber(toWritten.Median()) << " ms, max "
+                  << bench::FormatNumber(toWritten.Max()) << " ms)\n";
     if (!peak.Empty())
-        std::cout << "  (peak resident memory, VmHWM, on the play screen: median " << peak.Median()
-                  << " MB, max " << peak.Max() << " MB)\n";
+        std::cout << "  (peak resident memory, VmHWM, on the play screen: median "
+                  << bench::FormatNumber(peak.Median()) << " MB, max " << bench::FormatNumber(peak.Max())
+                  << " MB)\n";
     bool allMet = true;
     for (const auto& r : rows)
         allMet = allMet && bench::Verdict(r) == "meets";

@@ -7,15 +7,24 @@
 
 namespace bench {
 
+std::string FormatNumber(double v)
+{
+    char text[32];
+    double a = std::fabs(v);
+    const char* format = a >= 100 ? "%.0f" : a >= 10 ? "%.1f" : a >= 1 ? "%.2f" : "%.3f";
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
 namespace {
 
-    // Three significant figures or so: 123, 12.3, 1.23, 0.123.
-    std::string Number(double v)
+    std::string Number(double v) { return FormatNumber(v); }
+
+    // A budget as written: 100, 30, 0.1.
+    std::string Limit(double v)
     {
         char text[32];
-        double a = std::fabs(v);
-        const char* format = a >= 100 ? "%.0f" : a >= 10 ? "%.1f" : a >= 1 ? "%.2f" : "%.3f";
-        std::snprintf(text, sizeof text, format, v);
+        std::snprintf(text, sizeof text, "%g", v);
         return text;
     }
 
@@ -55,7 +64,7 @@ void PrintTable(std::ostream& out, const std::vector<BudgetRow>& rows)
         = { "What", "Budget", "Median", "Spread: min–max (IQR)", "N", "Verdict" };
     std::vector<std::vector<std::string>> cells;
     for (const auto& r : rows) {
-        std::vector<std::string> c { r.what, "≤ " + WithUnit(r.budget, r.unit) };
+        std::vector<std::string> c { r.what, "≤ " + Limit(r.budget) + (r.unit == "%" ? " %" : " " + r.unit) };
         if (r.samples.Empty()) {
             c.insert(c.end(), { "–", "–", "0" });
         } else {

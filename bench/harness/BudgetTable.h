@@ -19,6 +19,9 @@ struct BudgetRow {
     std::string skipped; // Why there are no figures, when there are none.
 };
 
+// Three significant figures or so: 123, 12.3, 1.23, 0.123.
+std::string FormatNumber(double v);
+
 // The verdict of one row: "meets", "misses by 12.3 ms (+12 %)" or "not measured: why".
 std::string Verdict(const BudgetRow& row);
 

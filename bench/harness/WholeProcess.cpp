@@ -6,7 +6,9 @@
 
 #include <fstream>
 #include <iostream>
+#include <poll.h>
 #include <sstream>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -72,25 +74,57 @@ namespace {
 
 } // namespace
 
-Samples StartToSplashFrame(const WholeProcessSetup& setup, int runs)
+Samples StartToSplashFrame(const WholeProcessSetup& setup, int runs, Samples* toWritten)
 {
     Samples ms;
     const fs::path data = Fresh(setup.scratch / "start");
-    const std::string shot = (setup.scratch / "splash.png").string();
-    const std::string input = "start\nscreenshot " + shot + "\npref get Sound\n";
+    const fs::path shots = Fresh(setup.scratch / "shots");
+    const fs::path shot = shots / "splash.png";
+    const std::string input = "start\nscreenshot " + shot.string() + "\npref get Sound\n";
+    // The screenshot's file is created once the frame is drawn, before the PNG is encoded into it.
+    int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0 || ::inotify_add_watch(watch, shots.c_str(), IN_CREATE) < 0) {
+        std::cerr << "bench: cannot watch " << shots.string() << " for the screenshot\n";
+        if (watch >= 0)
+            ::close(watch);
+        return {};
+    }
     for (int run = 0; run <= runs; ++run) {
+        std::error_code ignored;
+        fs::remove(shot, ignored);
+        for (char drain[4096]; ::read(watch, drain, sizeof drain) > 0;) { }
         GameProcess game(Headless(setup, data, input));
+        std::optional<Clock::time_point> drawn;
+        for (auto deadline = Clock::now() + std::chrono::seconds(30); !drawn && Clock::now() < deadline;) {
+            pollfd ready { watch, POLLIN, 0 };
+            if (::poll(&ready, 1, 1000) != 1)
+                continue;
+            auto at = Clock::now();
+            alignas(inotify_event) char events[4096];
+            ssize_t n = ::read(watch, events, sizeof events);
+            for (ssize_t off = 0; n > 0 && off < n;) {
+                auto* e = reinterpret_cast<inotify_event*>(events + off);
+                if (e->len > 0 && std::string_view(e->name) == shot.filename().string())
+                    drawn = at;
+                off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
         auto answer = game.ReadLine();
-        auto elapsed = Clock::now() - game.Started();
+        auto written = Clock::now();
         game.Finish();
-        if (!answer || !answer->starts_with("{\"pref\"")) {
+        if (!drawn || !answer || !answer->starts_with("{\"pref\"")) {
             std::cerr << "bench: the headless game did not draw its splash screen ("
                       << answer.value_or("no answer") << ")\n";
+            ::close(watch);
             return {};
         }
-        if (run > 0) // The first start makes the store and warms the file cache.
-            ms.Add(std::chrono::duration<double, std::milli>(elapsed).count());
+        if (run == 0) // The first start makes the store and warms the file cache.
+            continue;
+        ms.Add(std::chrono::duration<double, std::milli>(*drawn - game.Started()).count());
+        if (toWritten)
+            toWritten->Add(std::chrono::duration<double, std::milli>(written - game.Started()).count());
     }
+    ::close(watch);
     return ms;
 }
 

@@ -15,10 +15,11 @@ struct WholeProcessSetup {
 };
 
 // Wall time in milliseconds from spawning `letterloom --headless` (driver commands `start` and
-// `screenshot`) to the answer that follows the written screenshot, over `runs` starts on a data
-// directory that already holds a store (one untimed start made it). The screenshot's PNG encoding is
-// included, so this is an upper bound of the time to the first drawn frame.
-Samples StartToSplashFrame(const WholeProcessSetup& setup, int runs);
+// `screenshot`) to the first drawn frame of the splash screen, over `runs` starts on a data directory
+// that already holds a store (one untimed start made it). The frame counts as drawn when the
+// screenshot's file appears, which the game creates after drawing and before encoding the PNG;
+// `toWritten` gets the time to the answer after the written PNG.
+Samples StartToSplashFrame(const WholeProcessSetup& setup, int runs, Samples* toWritten);
 
 // VmRSS (and, in `peak`, VmHWM) in MB of the headless game after `open GamePlay level N` and a
 // screenshot (the play screen drawn at 720 x 1280), one fresh process per run.
