@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace desktop {
 
@@ -48,6 +50,40 @@ namespace {
             return std::atof(value.c_str());
         }
         return 0;
+    }
+
+    // The root element's width and height when both are whole numbers of pixels ("96", "96px"): the
+    // rasteriser takes them as the natural size. Anything else (other units, per cents, no size) is left
+    // to the rasteriser to work out.
+    std::optional<std::pair<int, int>> PlainPixelSize(std::string_view text)
+    {
+        std::size_t open = text.find("<svg");
+        std::size_t close = open == std::string_view::npos ? open : text.find('>', open);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        std::string_view tag = text.substr(open, close - open);
+        auto pixels = [tag](std::string_view name) -> std::optional<int> {
+            std::string key = " " + std::string(name) + "=";
+            std::size_t at = tag.find(key);
+            if (at == std::string_view::npos || at + key.size() >= tag.size())
+                return std::nullopt;
+            char quote = tag[at + key.size()];
+            std::size_t start = at + key.size() + 1, end = tag.find(quote, start);
+            if ((quote != '"' && quote != '\'') || end == std::string_view::npos)
+                return std::nullopt;
+            std::string_view value = tag.substr(start, end - start);
+            if (value.ends_with("px"))
+                value.remove_suffix(2);
+            if (value.empty() || value.size() > 5
+                || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return std::nullopt;
+            int n = std::atoi(std::string(value).c_str());
+            return n > 0 ? std::optional<int>(n) : std::nullopt;
+        };
+        auto w = pixels("width"), h = pixels("height");
+        if (!w || !h)
+            return std::nullopt;
+        return std::make_pair(*w, *h);
     }
 
     // Whether the SVG rasteriser will find a size: the root element gives one (width and height, or a
@@ -198,7 +234,15 @@ PictureCache::Source& PictureCache::Find(const std::string& name)
             Broken(name, "(" + source.path + ") does not parse as SVG: no <svg> element with a size");
             return source;
         }
-        // The natural proportions, from a small rasterising: the aspect is kept when only a width is given.
+        // The natural proportions: from the root element when it says them plainly (every packaged
+        // picture does), else from a small rasterising, which costs about as much as drawing the icon.
+        if (auto size = PlainPixelSize(*bytes)) {
+            source.w = size->first;
+            source.h = size->second;
+            source.bytes = std::move(*bytes);
+            source.ok = true;
+            return source;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
         SurfacePtr probe(IMG_LoadSizedSVG_RW(rw, 128, 0));
         SDL_RWclose(rw);
