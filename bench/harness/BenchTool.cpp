@@ -25,7 +25,7 @@ const char* const kUsage
       "                                   [--runs N] [--display :N] [--idle-runs N]\n"
       "                                   [--idle-seconds S] [--report FILE]\n"
       "       letterloom-benchtool durability --game BIN [--scratch DIR] [--runs N] [--seed N]\n"
-      "                                   [--max-words N] [--verbose]\n";
+      "                                   [--max-words N] [--offline] [--verbose]\n";
 
 // --name value pairs and bare --flags.
 struct Arguments {
@@ -56,7 +56,7 @@ std::optional<Arguments> Parse(int argc, char** argv, int from)
         if (!name.starts_with("--"))
             return std::nullopt;
         name = name.substr(2);
-        if (name == "verbose")
+        if (name == "verbose" || name == "offline")
             a.values[name] = "1";
         else if (i + 1 < argc)
             a.values[name] = argv[++i];
@@ -255,6 +255,7 @@ int Durability(const Arguments& a)
     o.runs = a.Int("runs", 200);
     o.seed = static_cast<std::uint32_t>(a.Int("seed", 1));
     o.maxWordsPerRun = a.Int("max-words", 12);
+    o.offline = a.Has("offline");
     std::ofstream trail(scratch / "durability.log");
     const bool verbose = a.Has("verbose");
     o.report = [&](const std::string& line) {

@@ -31,6 +31,7 @@ struct Options {
     int runs = 100; // Killed runs.
     std::uint32_t seed = 1; // Picks the kill moments and each run's --seed.
     int maxWordsPerRun = 12; // Each run plays 1..max words before its kill, across as many levels.
+    bool offline = false; // Play with --offline (no ads load), not with the machine's own network.
     std::function<void(const std::string&)> report; // One line per reported word, unlock, kill and check.
 };
 
@@ -209,6 +210,8 @@ namespace detail {
             o.binary = options.binary;
             o.args = { "--headless", "--data-dir", options.dataDir.string(), "--seed",
                 std::to_string(gameSeed) };
+            if (options.offline)
+                o.args.push_back("--offline");
             o.logFile = options.logDir / logName;
             o.firstInput = std::move(first);
             return o;
