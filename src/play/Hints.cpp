@@ -5,6 +5,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "play/ExtensionClass.h"
+#include "play/BoardRows.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 #include "services/AdScript.h"
@@ -14,23 +15,8 @@
 
 namespace {
 
-// The slots of a row in its current order (the shuffle moves question slots within their row).
-std::vector<NewLetterSlot*> RowSlots(ui::Node* row)
-{
-    std::vector<NewLetterSlot*> slots;
-    if (!row)
-        return slots;
-    slots.reserve(row->ChildCount());
-    for (const auto& child : row->Children())
-        if (auto* slot = child->GetBehaviour<NewLetterSlot>())
-            slots.push_back(slot);
-    return slots;
-}
-
-bool Contains(const std::vector<std::string>& list, const std::string& item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
+using boardrows::Contains;
+using boardrows::RowSlots;
 
 // Whether `word` has the (lower-case) letter `lower` at position i; a position past its end has none.
 bool HasAt(const std::string& word, std::size_t i, const std::string& lower)

@@ -4,6 +4,7 @@
 #include "platform/Random.h"
 #include "platform/TimedRoutine.h"
 #include "play/ExtensionClass.h"
+#include "play/BoardRows.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 
@@ -14,6 +15,9 @@
 #include <utility>
 
 namespace {
+
+using boardrows::Contains;
+using boardrows::RowSlots;
 
 // Attempts of one shuffle before the first acceptable order in sorted order is taken instead. Only rows
 // with very few acceptable orders ever get near it.
@@ -27,22 +31,6 @@ constexpr float SlideArc = 26;
 // While a slot slides, its picture and parts ride on this child, which moves away from the place the
 // row's layout gives the slot; the slot itself keeps its place and its button.
 constexpr std::string_view SlideFace = "slideFace";
-
-bool Contains(const std::vector<std::string>& list, const std::string& item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-std::vector<NewLetterSlot*> RowSlots(ui::Node* row)
-{
-    std::vector<NewLetterSlot*> slots;
-    if (!row)
-        return slots;
-    for (const auto& child : row->Children())
-        if (auto* slot = child->GetBehaviour<NewLetterSlot>())
-            slots.push_back(slot);
-    return slots;
-}
 
 // The word the slots spell, lower-cased.
 std::string WordOf(const std::vector<NewLetterSlot*>& slots)

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/TimedRoutine.h"
 #include "play/ExtensionClass.h"
+#include "play/BoardRows.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 #include "services/DeviceServices.h"
@@ -11,23 +12,8 @@
 
 namespace {
 
-bool Contains(const std::vector<std::string>& list, const std::string& item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-// The slots of a row in its current order (the shuffle moves question slots within their row).
-std::vector<NewLetterSlot*> RowSlots(ui::Node* row)
-{
-    std::vector<NewLetterSlot*> slots;
-    if (!row)
-        return slots;
-    slots.reserve(row->ChildCount());
-    for (const auto& child : row->Children())
-        if (auto* slot = child->GetBehaviour<NewLetterSlot>())
-            slots.push_back(slot);
-    return slots;
-}
+using boardrows::Contains;
+using boardrows::RowSlots;
 
 void ShowOverlay(NewLetterSlot& slot, bool on, ui::Color tint)
 {
