@@ -1,9 +1,10 @@
 // DumpWriter.cpp — the streaming JSON writer.
 #include "platform/DumpWriter.h"
 
+#include "platform/Json.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace platform {
 
@@ -101,37 +102,7 @@ void DumpWriter::String(std::string_view v)
     WriteString(v);
 }
 
-void DumpWriter::WriteString(std::string_view v)
-{
-    out += '"';
-    for (unsigned char c : v) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else
-                out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
+void DumpWriter::WriteString(std::string_view v) { out += json::Quote(v); }
 
 void DumpWriter::Raw(std::string_view json)
 {

@@ -416,12 +416,6 @@ std::string Quote(std::string_view text)
         case '\\':
             out += "\\\\";
             break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
         case '\n':
             out += "\\n";
             break;
@@ -432,7 +426,7 @@ std::string Quote(std::string_view text)
             out += "\\t";
             break;
         default:
-            if (c < 0x20) {
+            if (c < 0x20 || c == 0x7f) {
                 out += "\\u00";
                 out += hex[c >> 4];
                 out += hex[c & 0xF];

@@ -94,7 +94,8 @@ private:
     std::unique_ptr<DocumentImpl> impl;
 };
 
-// Quotes a text as a JSON string (with escapes), for writers.
+// Quotes a text as a JSON string for writers: \n, \t, \r, \" and \\ escaped, other control characters
+// as \u00XX.
 std::string Quote(std::string_view text);
 
 } // namespace json
