@@ -325,7 +325,9 @@ Action Policy::Menu(const Snapshot& s, const std::string& cover)
         c = { { 3, tap("stayButton") }, { 2, key("back") } };
         if (allowQuit)
             c.push_back({ 0.4, [this, &s] {
+                             // The game ends 0.1 s after the tap; a player waits for it to go.
                              Action a = Tap(s, "quitButton");
+                             a.commands.push_back("wait 0.3");
                              a.quit = true;
                              return a;
                          } });
