@@ -102,9 +102,13 @@ std::vector<std::string> Checker::Check(
         for (const char* op : { "HomeButtonHandler", "ReGameButtonHandler", "LoadGameScene" })
             leaving = leaving || Calls(map, *prev, action, op);
     leaving = leaving || Has(action, "tap level ");
+    // A step that ran no frame (ad close, net, focus) leaves what it caused queued for the next frame's
+    // delivery; the panels are judged once a frame has run.
+    const bool noFrame = prev && cur.frame == prev->frame;
     if (!cur.ended) {
         if (!leaving) {
-            Panels(cur);
+            if (!noFrame)
+                Panels(cur);
             Board(cur);
             Counters(cur);
             Record(prev, cur, action);
@@ -173,8 +177,12 @@ void Checker::Panels(const Snapshot& cur)
         Fail("clock: the time scale is " + std::to_string(cur.timeScale) + " on " + *cur.screen);
     if (OnPlay(cur)) {
         const PlayState& p = *cur.play;
-        same("isWellDonePanelActive", p.isWellDonePanelActive, "WellDonePanel or rateUsPanel",
-            cur.Shown("WellDonePanel") || cur.Shown("rateUsPanel"));
+        // Under a showing interstitial the won level's flag stays set until the ad closes, even when the
+        // rating prompt that replaced the well-done panel has already been closed: the closed handler
+        // clears it. Only the flag's agreement outside a full-screen ad is checked.
+        if (!cur.Shown("adFullScreen"))
+            same("isWellDonePanelActive", p.isWellDonePanelActive, "WellDonePanel or rateUsPanel",
+                cur.Shown("WellDonePanel") || cur.Shown("rateUsPanel"));
         same("isOhNoPanelActive", p.isOhNoPanelActive, "OhNoPanel", cur.Shown("OhNoPanel"));
         same("isAdHintPanelActive", p.isAdHintPanelActive, "AdHintPanel", cur.Shown("AdHintPanel"));
         same("isCommingSoonPanelActive", p.isCommingSoonPanelActive, "CommingSoonPanel",
