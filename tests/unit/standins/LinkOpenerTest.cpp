@@ -1,6 +1,7 @@
 // LinkOpenerTest.cpp — which links are opened, the opener's exact arguments, failures and recording.
 #include "platform/standins/LinkOpener.h"
 
+#include "../TempDir.h"
 #include "platform/Journal.h"
 
 #include <chrono>
@@ -55,13 +56,9 @@ class Spawning : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path()
-            / ("letterloom-links-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        ASSERT_FALSE(scratch.path.empty());
+        dir = scratch.path;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     // An opener that writes its argument count and each argument on a line of its own.
     std::string FakeOpener(int exitStatus)
     {
@@ -79,6 +76,7 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    testsupport::TempDir scratch { "letterloom-links" };
     std::filesystem::path dir;
 };
 

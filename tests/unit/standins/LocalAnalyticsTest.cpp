@@ -1,6 +1,7 @@
 // LocalAnalyticsTest.cpp — start-up lines, the key kept secret, bad keys refused, messaging delivery.
 #include "platform/standins/LocalAnalytics.h"
 
+#include "../TempDir.h"
 #include "StandInWorld.h"
 
 #include <filesystem>
@@ -40,15 +41,8 @@ protected:
     void SetUp() override
     {
         StandInWorld::SetUp();
-        dir = std::filesystem::temp_directory_path()
-            / ("letterloom-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(dir);
-        StandInWorld::TearDown();
+        ASSERT_FALSE(scratch.path.empty());
+        dir = scratch.path / "data"; // Not made yet: the service makes its data directory itself.
     }
     std::string FileText() const
     {
@@ -66,6 +60,7 @@ protected:
             .WithMessagingEnabled(true);
         return analytics.Start(key);
     }
+    testsupport::TempDir scratch { "letterloom-analytics" };
     std::filesystem::path dir;
 };
 

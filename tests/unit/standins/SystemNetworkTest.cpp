@@ -1,6 +1,7 @@
 // SystemNetworkTest.cpp — reachability from the route tables, the once-a-second re-read, the override.
 #include "platform/standins/SystemNetwork.h"
 
+#include "../TempDir.h"
 #include "platform/GameTime.h"
 
 #include <filesystem>
@@ -73,21 +74,17 @@ protected:
     void SetUp() override
     {
         GameTime::Reset();
-        dir = std::filesystem::temp_directory_path()
-            / ("letterloom-net-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(dir);
+        ASSERT_FALSE(scratch.path.empty());
+        dir = scratch.path;
         std::filesystem::create_directories(dir / "net" / "eth0");
         Write("net/eth0/operstate", "up\n");
         Write("route", Heading);
         Write("route6", "");
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(dir);
-        GameTime::Reset();
-    }
+    void TearDown() override { GameTime::Reset(); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     SystemNetwork::Sources Sources() const { return { dir / "route", dir / "route6", dir / "net" }; }
+    testsupport::TempDir scratch { "letterloom-net" };
     std::filesystem::path dir;
 };
 
