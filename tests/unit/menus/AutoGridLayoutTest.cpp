@@ -1,6 +1,7 @@
 // AutoGridLayoutTest.cpp — cell sizes from a fixed column or row count, and the grid placing with them.
 #include "menus/AutoGridLayout.h"
 
+#include "../CaseNames.h"
 #include "platform/Ui.h"
 
 #include <cmath>
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AutoGridCells,
         CellCase { "a column count below 1 counts as 1", { true, 0, 1, 3, 100, 300, 0, 0, 0, 0, 0, 0 }, 1, 3,
             100, 100 },
         CellCase { "a row count below 1 counts as 1", { false, 1, -2, 4, 400, 50, 0, 0, 0, 0, 0, 0 }, 4, 1,
-            100, 50 }));
+            100, 50 }),
+    testsupport::PrintedName());
 
 TEST(AutoGridLayout, NoChildrenGiveNoFiniteCellAlongTheDerivedAxis)
 {

@@ -1,5 +1,6 @@
 // GameMenuTest.cpp — the main menu in-process: the share intent's calls, analytics start-up, the layout's
 // bindings, and the page guards a player cannot reach with a tap.
+#include "../CaseNames.h"
 #include "MenuWorld.h"
 #include "app/LayoutLoader.h"
 #include "menus/GameBlock.h"
@@ -181,7 +182,12 @@ TEST_P(MenuShareFailure, AnErrorEndsTheShareAtItsStepAndKeepsSharingOff)
     EXPECT_FALSE(Menu().isProcessing) << "the next menu starts free";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, MenuShareFailure, ::testing::Range<std::size_t>(0, 13));
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, MenuShareFailure, ::testing::Range<std::size_t>(0, 13), [](const auto& info) {
+        // A step's first two words name it: the share text that follows is long and may change.
+        const std::string& call = ShareOrder[info.param];
+        return testsupport::CaseName(call.substr(0, call.find(' ', call.find(' ') + 1)));
+    });
 
 // An analytics service that only records what the menu asks of it.
 class FakeAnalytics final : public platform::AnalyticsService {

@@ -2,6 +2,7 @@
 // letters laid out as stored when no order avoids every answer.
 #include "play/ExtensionClass.h"
 
+#include "../CaseNames.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -18,6 +19,12 @@ struct ShuffleCase {
     const char* letters; // The first answer's letters, trimmed.
     bool scrambles; // Some order avoids every answer.
 };
+
+void PrintTo(const ShuffleCase& c, std::ostream* os)
+{
+    for (const auto& answer : c.answers)
+        *os << (&answer == &c.answers.front() ? "" : " ") << testsupport::Quoted(answer);
+}
 
 class Shuffle : public ::testing::TestWithParam<ShuffleCase> {
 protected:
@@ -73,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Shuffle,
         ShuffleCase { { "a" }, "a", false }, // One letter.
         ShuffleCase { { "aa" }, "aa", false }, // One letter repeated.
         ShuffleCase { { "ab", "ba" }, "ab", false }, // Every order is an answer.
-        ShuffleCase { { "aab", "aba", "baa" }, "aab", false }));
+        ShuffleCase { { "aab", "aba", "baa" }, "aab", false }),
+    testsupport::PrintedName());
 
 TEST(ShuffleSeeding, EveryAttemptOfOneCallDrawsFromOneGenerator)
 {

@@ -1,5 +1,6 @@
 // MeaningsTest.cpp — the meanings panel: title case, the pages and toggles it builds and takes away, and
 // the toggle row following the page.
+#include "../CaseNames.h"
 #include "PlayWorld.h"
 #include "play/MeaningBlock.h"
 #include "play/PaginationToggle.h"
@@ -12,6 +13,8 @@ struct TitleCase {
     const char* text;
     const char* shown;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << testsupport::Quoted(c.text); }
 
 class ToTitleCase : public ::testing::TestWithParam<TitleCase> { };
 
@@ -52,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ToTitleCase,
         TitleCase { "Already up", "Already up" }, TitleCase { "x", "X" },
         TitleCase { "2 of them", "2 of them" },
         TitleCase { " a lead blank", " a lead blank" }, // Only the very first character counts.
-        TitleCase { "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9" })); // Not a letter of a to z: unchanged.
+        TitleCase { "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9" }), // Not a letter of a to z: unchanged.
+    testsupport::PrintedName());
 
 TEST_F(PlayWorld, MeaningPagesFollowTheAnswersInListOrder)
 {

@@ -1,5 +1,6 @@
 // PauseTest.cpp — what a pause keeps of the input guards, the board while paused, and what a restart
 // resets.
+#include "../CaseNames.h"
 #include "PlayWorld.h"
 
 using playtest::PlayWorld;
@@ -57,6 +58,11 @@ struct RestartCase {
     bool hintsOverAfter;
 };
 
+void PrintTo(const RestartCase& c, std::ostream* os)
+{
+    *os << "given " << c.hintsGiven << (c.hintsOver ? " over" : "") << (c.freeHintsOver ? " freeOver" : "");
+}
+
 class RestartHints : public PlayWorld, public ::testing::WithParamInterface<RestartCase> { };
 
 } // namespace
@@ -81,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RestartHints,
         //          given  over   freeOver  given after  over after
         RestartCase { 0, false, false, 0, false }, RestartCase { 0, true, true, 0, true },
         RestartCase { 1, false, true, 1, false }, RestartCase { 7, true, true, 1, false },
-        RestartCase { 3, false, false, 1, false }));
+        RestartCase { 3, false, false, 1, false }),
+    testsupport::PrintedName());
 
 TEST_F(PlayWorld, ARestartOfAWonLevelLeavesTheNextBoardAlone)
 {

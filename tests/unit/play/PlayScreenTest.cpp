@@ -1,5 +1,6 @@
 // PlayScreenTest.cpp — the play screen in-process: the pattern matcher, the candidate walk, the flash,
 // toasts, and letter return across a removed board.
+#include "../CaseNames.h"
 #include "PlayWorld.h"
 #include "play/AnswerFlash.h"
 #include "play/NewAnswerSection.h"
@@ -12,6 +13,8 @@ struct MatchCase {
     const char* pattern;
     std::vector<std::string> matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << testsupport::Quoted(c.pattern); }
 
 class MatchingStrings : public ::testing::TestWithParam<MatchCase> {
 protected:
@@ -36,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MatchingStrings,
         MatchCase { "a", { "ate", "at" } }, // Letters compare lower-cased; a short pattern is a prefix.
         MatchCase { "__T", { "eat" } }, // Past the end of "at": no match.
         MatchCase { "_T_E", {} }, // Past the end of every answer.
-        MatchCase { "A?E", { "ate" } })); // Any non-letter is a wildcard.
+        MatchCase { "A?E", { "ate" } }), // Any non-letter is a wildcard.
+    testsupport::PrintedName());
 
 namespace {
 
@@ -45,6 +49,13 @@ struct WalkCase {
     std::vector<std::string> before; // expectedStrings before the walk.
     std::vector<std::string> after;
 };
+
+// Names a walk by its answer row, "_" for an empty slot.
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    for (const auto& letter : c.placed)
+        *os << (letter.empty() ? "_" : letter);
+}
 
 class CandidateWalk : public PlayWorld, public ::testing::WithParamInterface<WalkCase> { };
 
@@ -74,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CandidateWalk,
         // since: "a" at position 0 finds "ate", whose second letter is not "a".
         WalkCase { { "T", "A", "" }, {}, { "tea" } },
         // An empty probe match stops the walk and keeps the list as it was.
-        WalkCase { { "", "", "" }, { "ate" }, { "ate" } }));
+        WalkCase { { "", "", "" }, { "ate" }, { "ate" } }),
+    testsupport::PrintedName());
 
 TEST_F(PlayWorld, FlashIsFiveOnOffCyclesEndingTransparent)
 {

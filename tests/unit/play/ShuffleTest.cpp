@@ -1,5 +1,6 @@
 // ShuffleTest.cpp — the letter shuffle: its move rule, its candidates, a row with no candidate, and the
 // slide that draws the row into its new order.
+#include "../CaseNames.h"
 #include "PlayWorld.h"
 #include "play/ExtensionClass.h"
 
@@ -62,6 +63,8 @@ struct MoveCase {
     const char* from; // For each place of the result, the place its slot had in the row before.
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.row << " to " << c.candidate; }
+
 class MoveRule : public PlayWorld, public ::testing::WithParamInterface<MoveCase> { };
 
 } // namespace
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MoveRule,
         MoveCase { 1, "ABCD", "DCAB", "DACB", "3021" }, // A later move shifts C, placed earlier.
         MoveCase { 2, "APPLE", "PLEAP", "PLEPA", "23410" }, // Both P aim at place 0; the second wins.
         MoveCase { 1, "ABCD", "ABCD", "ABCD", "0123" },
-        MoveCase { 5, "AAB", "AAB", "AAB", "102" })); // Same letters, yet the two A swap.
+        MoveCase { 5, "AAB", "AAB", "AAB", "102" }), // Same letters, yet the two A swap.
+    testsupport::PrintedName());
 
 TEST_F(PlayWorld, ShuffleCandidatesNeverSpellAnAnswerLeftAndVary)
 {

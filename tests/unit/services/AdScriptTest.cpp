@@ -1,5 +1,6 @@
 // AdScriptTest.cpp — the ad controller: one per launch, the level counter, its event lines, the banner
 // retry spacing, rewards, and events that arrive on another thread.
+#include "../CaseNames.h"
 #include "AdWorld.h"
 
 #include <algorithm>
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelCounter,
         CounterCase { 4, true, false, false }, // One below the threshold: never an ad.
         CounterCase { 5, true, true, false }, CounterCase { 5, false, false, true },
         CounterCase { 6, true, true, false }, // The turn passes on until one is shown.
-        CounterCase { 6, false, false, true }));
+        CounterCase { 6, false, false, true }),
+    testsupport::PrintedName());
 
 TEST_F(AdWorld, WithNoPlayScreenTheCounterOnlyCountsAndStores)
 {

@@ -1,5 +1,6 @@
 // ReviewPromptTest.cpp — continuing from a won level: the review count, the rating prompt, and one
 // continuation per win whatever is tapped again.
+#include "../CaseNames.h"
 #include "AdWorld.h"
 
 #include <climits>
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayCount,
         CountCase { std::nullopt, 1, false }, CountCase { 0, 1, false }, CountCase { 8, 9, false },
         CountCase { 9, 10, true }, CountCase { 10, 11, false }, CountCase { 19, 20, true },
         CountCase { -1, 0, true }, // A hand-set count: 0 is a multiple of ten too.
-        CountCase { INT_MAX, INT_MIN, false })); // Wraps as a 32-bit counter, no overflow.
+        CountCase { INT_MAX, INT_MIN, false }), // Wraps as a 32-bit counter, no overflow.
+    testsupport::PrintedName());
 
 TEST_F(AdWorld, FirstContinuationCreatesTheCountWithZeroAndSavesEachStep)
 {

@@ -1,6 +1,7 @@
 // LinkOpenerTest.cpp — which links are opened, the opener's exact arguments, failures and recording.
 #include "platform/standins/LinkOpener.h"
 
+#include "../CaseNames.h"
 #include "../TempDir.h"
 #include "platform/Journal.h"
 
@@ -16,9 +17,12 @@ using namespace platform;
 namespace {
 
 struct LinkCase {
+    const char* name;
     const char* url;
     bool openable;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << testsupport::Quoted(c.url); }
 
 class LinkCheck : public ::testing::TestWithParam<LinkCase> { };
 
@@ -29,19 +33,23 @@ TEST_P(LinkCheck, OnlyPlainWebLinks)
 
 INSTANTIATE_TEST_SUITE_P(Table, LinkCheck,
     ::testing::Values(
-        //        url                                                   openable
-        LinkCase { "https://store.example/details?id=com.letterloom", true },
-        LinkCase { "http://store.example/dev?id=123&hl=en", true },
-        LinkCase { "HTTPS://store.example/", true }, // Schemes are case-blind.
-        LinkCase { "https://store.example/a;b$(c)'d'", true }, // Harmless without a shell.
-        LinkCase { "javascript:alert(1)", false }, LinkCase { "file:///etc/passwd", false },
-        LinkCase { "market://details?id=com.letterloom", false }, LinkCase { "ftp://store.example/", false },
-        LinkCase { "https://", false }, // No host.
-        LinkCase { "https:///path", false }, LinkCase { "https://store.example/a b", false }, // A blank.
-        LinkCase { "https://store.example/\n--help", false }, // Control characters.
-        LinkCase { "https://store.example/\t", false }, LinkCase { "https://store.example/\x7f", false },
-        LinkCase { " https://store.example/", false }, LinkCase { "", false },
-        LinkCase { "-https://store.example/", false }));
+        //        name                  url                                                 openable
+        LinkCase { "StorePage", "https://store.example/details?id=com.letterloom", true },
+        LinkCase { "PlainHttp", "http://store.example/dev?id=123&hl=en", true },
+        LinkCase { "UpperCaseScheme", "HTTPS://store.example/", true }, // Schemes are case-blind.
+        LinkCase { "ShellCharacters", "https://store.example/a;b$(c)'d'", true }, // Harmless without a shell.
+        LinkCase { "Script", "javascript:alert(1)", false }, LinkCase { "File", "file:///etc/passwd", false },
+        LinkCase { "Market", "market://details?id=com.letterloom", false },
+        LinkCase { "Ftp", "ftp://store.example/", false },
+        LinkCase { "NoHost", "https://", false }, // No host.
+        LinkCase { "EmptyHost", "https:///path", false },
+        LinkCase { "Blank", "https://store.example/a b", false }, // A blank.
+        LinkCase { "NewlineOption", "https://store.example/\n--help", false }, // Control characters.
+        LinkCase { "Tab", "https://store.example/\t", false },
+        LinkCase { "Delete", "https://store.example/\x7f", false },
+        LinkCase { "LeadingBlank", " https://store.example/", false }, LinkCase { "Empty", "", false },
+        LinkCase { "LeadingDash", "-https://store.example/", false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Waits (bounded) for spawned openers to end; only process start-up is being waited for.
 void ReapAll(LinkOpener& opener)

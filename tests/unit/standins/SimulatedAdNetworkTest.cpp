@@ -1,6 +1,7 @@
 // SimulatedAdNetworkTest.cpp — loads after the latency, failures with messages, house ads and rewards.
 #include "platform/standins/SimulatedAdNetwork.h"
 
+#include "../CaseNames.h"
 #include "StandInWorld.h"
 #include "platform/DumpWriter.h"
 
@@ -84,6 +85,8 @@ struct FailCase {
     const char* message;
 };
 
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.what; }
+
 class AdLoadFailure : public AdNetwork, public ::testing::WithParamInterface<FailCase> { };
 
 TEST_P(AdLoadFailure, FailsWithItsMessage)
@@ -117,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AdLoadFailure,
         FailCase {
             "banner unfilled", true, true, Reachability::ViaCarrierData, SimulatedAdNetwork::NoFillMessage },
         FailCase {
-            "offline", true, false, Reachability::NotReachable, SimulatedAdNetwork::NoNetworkMessage }));
+            "offline", true, false, Reachability::NotReachable, SimulatedAdNetwork::NoNetworkMessage }),
+    testsupport::PrintedName());
 
 TEST_F(AdNetwork, FillRateFromSettingsAndDriverOverride)
 {

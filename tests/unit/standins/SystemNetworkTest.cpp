@@ -1,6 +1,7 @@
 // SystemNetworkTest.cpp — reachability from the route tables, the once-a-second re-read, the override.
 #include "platform/standins/SystemNetwork.h"
 
+#include "../CaseNames.h"
 #include "../TempDir.h"
 #include "platform/GameTime.h"
 
@@ -33,6 +34,8 @@ struct RouteCase {
     std::string routes6;
     Reachability expected;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.what; }
 
 class RouteTables : public ::testing::TestWithParam<RouteCase> { };
 
@@ -67,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteTables,
             Reachability::NotReachable },
         RouteCase { "IPv6 only", Heading, V6Default, Reachability::ViaLocalAreaNetwork },
         RouteCase { "IPv6 reject on lo", Heading, V6Reject, Reachability::NotReachable },
-        RouteCase { "garbage", "no\ttable\there\n\n\t\t", "x", Reachability::NotReachable }));
+        RouteCase { "garbage", "no\ttable\there\n\n\t\t", "x", Reachability::NotReachable }),
+    testsupport::PrintedName());
 
 class NetworkFiles : public ::testing::Test {
 protected:

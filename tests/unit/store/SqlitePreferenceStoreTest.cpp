@@ -95,6 +95,8 @@ struct DamageCase {
     std::function<void(const fs::path& file)> damage;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class PrefsSqliteDamage : public PrefsSqlite, public ::testing::WithParamInterface<DamageCase> { };
 
 TEST_P(PrefsSqliteDamage, IsMovedAsideAndAFreshStoreBegins)
@@ -267,6 +269,8 @@ struct UnavailableCase {
     const char* name;
     std::function<fs::path(const fs::path& tmp)> place; // Makes the trap and returns the data directory.
 };
+
+void PrintTo(const UnavailableCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsSqliteUnavailable : public PrefsSqlite, public ::testing::WithParamInterface<UnavailableCase> { };
 
