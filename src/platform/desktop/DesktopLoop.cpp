@@ -200,6 +200,19 @@ namespace {
             error = std::string("cannot open a window: SDL video does not start (") + SDL_GetError() + ")";
             return std::nullopt;
         }
+        // With no display SDL falls back to a driver that shows nothing, and the game would run unseen
+        // with no word to the player. Only a driver asked for by name (SDL_VIDEODRIVER, as tests do) may
+        // be one of those.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (driver && (!asked || !*asked)
+            && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+            error
+                = "no display here (DISPLAY and WAYLAND_DISPLAY are not set); run the game under a display, "
+                  "or use --headless to drive it from standard input";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return std::nullopt;
+        }
         Window w;
         w.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
             options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));

@@ -10,6 +10,7 @@
 #include "platform/desktop/Screenshot.h"
 
 #include <SDL2/SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace desktop;
@@ -115,6 +116,26 @@ TEST_F(DesktopLoop, MouseTapsKeysAndClosingReachTheGame)
     EXPECT_TRUE(player->sawBack);
     EXPECT_TRUE(engine->HasEnded()); // Closing the window ends the game.
     EXPECT_LT(player->frames, 20);
+}
+
+TEST_F(DesktopLoop, WithNoDisplayItSaysSoInsteadOfRunningUnseen)
+{
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    // Only where SDL would fall back to a driver that shows nothing (a console may have a real one).
+    ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
+    const std::string fallback = SDL_GetCurrentVideoDriver();
+    SDL_VideoQuit();
+    if (fallback != "offscreen" && fallback != "dummy")
+        GTEST_SKIP() << "SDL finds the display driver '" << fallback << "' here";
+
+    auto* sleeper = static_cast<Sleeper*>(engine->AddAppObject(std::make_unique<Sleeper>()));
+    std::string error;
+    EXPECT_EQ(RunDesktop(*engine, error, Options()), 1);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(sleeper->frames, 0);
 }
 
 TEST_F(DesktopLoop, IdleSleepsUntilTheNextDeadline)
