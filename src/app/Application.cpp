@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
+#include "platform/LogFile.h"
 #include "platform/MainThread.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -62,17 +63,38 @@ int RunApplication(const std::vector<std::string>& args)
         return 0;
     }
 
-    // The log: standard error always; in headless mode also the dump.
-    platform::Log::AddSink([](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-    });
+    // The log. Headless, every line goes to standard error and the dump, where tests and benchmarks
+    // read them. In a window the player's terminal gets warnings only (every line with --verbose).
+    // Either way every line is kept in the data directory's log file.
+    platform::Log::AddSink(
+        [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fputc('\n', stderr);
+        },
+        options.headless || options.verbose ? platform::Log::Level::Info : platform::Log::Level::Warn);
     if (options.headless) {
         platform::TheJournal().recording = true;
         platform::Log::AddSink([](std::string_view line) { platform::TheJournal().log.emplace_back(line); });
         // Headless screenshots draw with SDL's dummy video driver and the software renderer; no sound device.
         desktop::UseHeadlessDrivers();
     }
+    std::string dataDir = ResolveDataDir(options);
+    std::string logError;
+    std::unique_ptr<platform::LogFile> logFile = platform::LogFile::Open(dataDir, logError);
+    // Removed on every way out of this function: the sink must not outlive the file it writes.
+    struct SinkGuard {
+        int id = 0;
+        ~SinkGuard()
+        {
+            if (id)
+                platform::Log::RemoveSink(id);
+        }
+    } logFileSink;
+    if (logFile)
+        logFileSink.id
+            = platform::Log::AddSink([file = logFile.get()](std::string_view line) { file->Write(line); });
+    else
+        platform::Log::Warn("Log: cannot open " + logError + "; the game goes on without a log file");
     if (options.seed)
         platform::SeedSource::UseFixedSeed(*options.seed);
     platform::ResetSharedRandom();
@@ -85,7 +107,6 @@ int RunApplication(const std::vector<std::string>& args)
     roots.emplace_back(PackagedAssetsDir());
     platform::FileResourceStore resources(roots);
 
-    std::string dataDir = ResolveDataDir(options);
     platform::Settings settings;
     if (auto defaults = resources.GetText("settings.json"))
         ApplySettings(settings, *defaults, "settings.json (packaged)");

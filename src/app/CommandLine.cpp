@@ -18,7 +18,9 @@ const char* UsageText()
            "  --offline         behave as if the network were unreachable\n"
            "  --no-android      run as on a platform without the Android runtime\n"
            "  --open SCREEN     start straight into a screen (MainMenu, GamePlay, ...)\n"
-           "  --level N         with --open: the level to play\n";
+           "  --level N         with --open: the level to play\n"
+           "  --verbose         every diagnostic line on standard error, not only warnings\n"
+           "                    (all of them are kept in letterloom.log in the data directory)\n";
 }
 
 ParsedOptions ParseCommandLine(const std::vector<std::string>& args)
@@ -44,6 +46,8 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args)
             o.noAndroid = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return result;

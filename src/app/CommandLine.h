@@ -19,6 +19,7 @@ struct Options {
     std::string openScreen;
     std::optional<int> openLevel;
     bool help = false;
+    bool verbose = false; // Every diagnostic line on standard error, not only warnings.
 };
 
 struct ParsedOptions {

@@ -11,6 +11,7 @@ namespace {
     struct Entry {
         int id;
         Log::Sink sink;
+        Log::Level least;
     };
     std::vector<Entry>& Sinks()
     {
@@ -19,20 +20,21 @@ namespace {
     }
     int nextSinkId = 1;
 
-    void Write(std::string_view line)
+    void Write(Log::Level level, std::string_view line)
     {
         for (auto& entry : Sinks())
-            entry.sink(line);
+            if (level >= entry.least)
+                entry.sink(line);
     }
 }
 
-void Log::Info(std::string_view line) { Write(line); }
-void Log::Warn(std::string_view line) { Write(line); }
+void Log::Info(std::string_view line) { Write(Level::Info, line); }
+void Log::Warn(std::string_view line) { Write(Level::Warn, line); }
 
-int Log::AddSink(Sink sink)
+int Log::AddSink(Sink sink, Level least)
 {
     int id = nextSinkId++;
-    Sinks().push_back({ id, std::move(sink) });
+    Sinks().push_back({ id, std::move(sink), least });
     return id;
 }
 

@@ -1,0 +1,46 @@
+// LogFile.h — the diagnostic log kept in the data directory, rotated so that it stays small.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// `letterloom.log` in the data directory, appended to across launches. When a line would take it past
+// `maxBytes`, the file becomes `letterloom.log.1` (replacing the one before) and a fresh one begins, so
+// the two together never hold much more than twice that. Each line is flushed as it is written: a
+// crash keeps everything up to it, and lines come a few a second at most, so a write per line costs a
+// frame nothing. Holds only what the game logs, which never includes a key or a token.
+class LogFile {
+public:
+    static constexpr std::uintmax_t DefaultMaxBytes = 1024 * 1024;
+    static constexpr const char* FileName = "letterloom.log";
+
+    // Opens the file (making the folder if needed) and marks the start of this run in it. Returns null
+    // with `error` set (what failed and why) when it cannot be opened; the game goes on without it.
+    static std::unique_ptr<LogFile> Open(
+        const std::filesystem::path& dir, std::string& error, std::uintmax_t maxBytes = DefaultMaxBytes);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // One line and its newline. A write that fails (disk full) is dropped: a log never stops the game.
+    void Write(std::string_view line);
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    LogFile(std::filesystem::path path, std::FILE* file, std::uintmax_t size, std::uintmax_t maxBytes);
+    void Rotate();
+
+    std::filesystem::path path;
+    std::FILE* file;
+    std::uintmax_t size;
+    std::uintmax_t maxBytes;
+};
+
+} // namespace platform

@@ -1,0 +1,132 @@
+// LogRoutingTest.cpp — where the game's diagnostic lines go: the log file always, the player's terminal
+// only warnings unless --verbose, and headless runs keep every line on standard error.
+#include "../TempDir.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string err; // Standard error.
+    std::string log; // letterloom.log in the data directory.
+};
+
+class LogRouting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(dir.path.empty());
+        std::ofstream(dir.path / "odd.json") << R"({ "colour": "blue" })"; // One settings warning.
+    }
+
+    // Runs the game (SDL's dummy drivers: a window that needs no display) with `input` on standard
+    // input. A window run is ended, as a player closing it would, once this launch has logged `until`.
+    Outcome Launch(std::vector<std::string> args, const std::string& input, const std::string& until = {})
+    {
+        args.insert(args.begin(),
+            { LETTERLOOM_BINARY, "--data-dir", Data().string(), "--seed", "1", "--settings",
+                (dir.path / "odd.json").string() });
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::ofstream(dir.path / "in") << input;
+        const fs::path errFile = dir.path / ("err-" + std::to_string(++runs));
+        const std::size_t logBefore = Read(Data() / "letterloom.log").size(); // Earlier launches' lines.
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            int in = ::open((dir.path / "in").c_str(), O_RDONLY);
+            int out = ::open("/dev/null", O_WRONLY);
+            int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        Outcome run;
+        if (!until.empty()) {
+            for (int i = 0;
+                 i < 600 && Read(Data() / "letterloom.log").find(until, logBefore) == std::string::npos; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::kill(pid, SIGTERM); // SDL turns it into a quit, as closing the window does.
+        }
+        ::waitpid(pid, &run.status, 0);
+        run.err = Read(errFile);
+        run.log = Read(Data() / "letterloom.log");
+        return run;
+    }
+    fs::path Data() const { return dir.path / "data"; }
+
+    testsupport::TempDir dir { "letterloom-logrouting" };
+    int runs = 0;
+};
+
+constexpr const char* AdLine = "HandleAdLoaded event received"; // An ordinary diagnostic line.
+constexpr const char* Warning = "unknown key 'colour'";
+
+bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST_F(LogRouting, AWindowTellsThePlayerOnlyWarningsUnlessVerbose)
+{
+    Outcome quiet = Launch({}, "", AdLine);
+    EXPECT_TRUE(Has(quiet.log, AdLine)) << quiet.log;
+    EXPECT_TRUE(Has(quiet.log, Warning)) << quiet.log;
+    EXPECT_FALSE(Has(quiet.err, AdLine)) << quiet.err;
+    EXPECT_TRUE(Has(quiet.err, Warning)) << quiet.err;
+
+    Outcome verbose = Launch({ "--verbose" }, "", AdLine);
+    EXPECT_TRUE(Has(verbose.err, AdLine)) << verbose.err;
+    EXPECT_TRUE(Has(verbose.err, Warning)) << verbose.err;
+    // Both launches are in the one file, each marked.
+    std::size_t starts = 0;
+    for (std::size_t at = 0; (at = verbose.log.find("--- letterloom started ", at)) != std::string::npos;
+         ++at)
+        ++starts;
+    EXPECT_EQ(starts, 2u);
+}
+
+TEST_F(LogRouting, HeadlessKeepsEveryLineOnStandardErrorAndInTheFile)
+{
+    Outcome run = Launch({ "--headless" }, "start\nwait 2\nquit\n");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_TRUE(Has(run.err, AdLine)) << run.err;
+    EXPECT_TRUE(Has(run.err, Warning)) << run.err;
+    EXPECT_TRUE(Has(run.log, AdLine)) << run.log;
+    EXPECT_FALSE(Has(run.err, "--- letterloom started")) << "the file's own mark stays in the file";
+}
+
+TEST_F(LogRouting, ALogFileThatCannotOpenIsOneWarningAndTheGamePlaysOn)
+{
+    fs::create_directories(Data() / "letterloom.log"); // A folder where the file should be.
+    Outcome run = Launch({ "--headless" }, "start\nwait 2\nquit\n");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    std::size_t warnings = 0;
+    for (std::size_t at = 0; (at = run.err.find("Log: cannot open", at)) != std::string::npos; ++at)
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << run.err;
+    EXPECT_TRUE(Has(run.err, AdLine)) << "the game went on: " << run.err;
+}
