@@ -64,7 +64,9 @@ namespace {
             return std::nullopt;
         std::string_view tag = text.substr(open, close - open);
         auto pixels = [tag](std::string_view name) -> std::optional<int> {
-            std::string key = " " + std::string(name) + "=";
+            // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on " " + std::string(name).
+            std::string key(1, ' ');
+            key.append(name).push_back('=');
             std::size_t at = tag.find(key);
             if (at == std::string_view::npos || at + key.size() >= tag.size())
                 return std::nullopt;
