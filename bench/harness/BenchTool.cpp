@@ -204,6 +204,30 @@ int Table(const Arguments& a)
         "VmRSS of /proc/PID/status after `open GamePlay level " + std::to_string(level)
             + "` (the heaviest board) and a screenshot; one fresh process per figure",
         "the headless game did not open the play screen" });
+    // The level page on the packaged list and on a generated 50,000-level one: its peak and its opening.
+    struct PageList {
+        int levels;
+        std::filesystem::path resources;
+        bench::Samples open, menuPeak;
+    };
+    std::vector<PageList> pageLists;
+    pageLists.push_back({ 2000, {}, {}, {} });
+    pageLists.push_back({ 50000, bench::GeneratedLevelList(setup, 50000), {}, {} });
+    for (PageList& list : pageLists) {
+        const std::string count
+            = list.levels == 2000 ? "2,000 levels (packaged list)" : "50,000 levels (generated)";
+        std::cerr << "bench: the level page with " << count << "\n";
+        rows.push_back({ "the level page opened, " + count + ": peak resident memory", 40, "MB",
+            bench::LevelPagePeak(setup, list.resources, 5, &list.open, &list.menuPeak),
+            "VmHWM of /proc/PID/status after `open MainMenu`, `tap @LoadLevel`, `frames 1` (the page's first "
+            "frame) and a screenshot of the open page; one fresh process per figure",
+            "the headless game did not open the level page" });
+        rows.push_back({ "  the same: from the tap to the answer after the page's first frame", 50, "ms",
+            list.open,
+            "wall time from sending `tap @LoadLevel` and `frames 1` (after `open MainMenu`) to the answer "
+            "after them; one fresh process per figure",
+            "the headless game did not open the level page" });
+    }
     rows.push_back(FromBenchmark(results, "one preference set, committed, p50: an integer", 0.1,
         "PrefsSetIntCommitted", "p50_us", 1e-3,
         "PreferenceStoreBench PrefsSetIntCommitted: median single SetInt on a 10,000-key store"));
@@ -229,6 +253,11 @@ int Table(const Arguments& a)
         std::cout << "  (peak resident memory, VmHWM, on the play screen: median "
                   << bench::FormatNumber(peak.Median()) << " MB, max " << bench::FormatNumber(peak.Max())
                   << " MB)\n";
+    for (const PageList& list : pageLists)
+        if (!list.menuPeak.Empty())
+            std::cout << "  (peak resident memory, VmHWM, on the menu before the level page opens, "
+                      << (list.levels == 2000 ? "2,000" : "50,000") << " levels: median "
+                      << bench::FormatNumber(list.menuPeak.Median()) << " MB)\n";
     bool allMet = true;
     for (const auto& r : rows)
         allMet = allMet && bench::Verdict(r) == "meets";

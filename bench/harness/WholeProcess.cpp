@@ -1,6 +1,7 @@
 // WholeProcess.cpp — spawning the game and reading its clock, memory and CPU figures from outside.
 #include "WholeProcess.h"
 
+#include "../GeneratedWordList.h"
 #include "GameProcess.h"
 #include "platform/Json.h"
 
@@ -145,6 +146,49 @@ Samples PlayScreenResident(const WholeProcessSetup& setup, int level, int runs, 
         mb.Add(StatusMegabytes(game.Pid(), "VmRSS"));
         if (peak)
             peak->Add(StatusMegabytes(game.Pid(), "VmHWM"));
+        game.Finish();
+    }
+    return mb;
+}
+
+fs::path GeneratedLevelList(const WholeProcessSetup& setup, int levels)
+{
+    const fs::path dir = Fresh(setup.scratch / ("levels-" + std::to_string(levels)));
+    fs::create_directories(dir / "Words_lists");
+    std::ofstream(dir / "Words_lists" / "finding-words.json", std::ios::binary) << GenerateWordList(levels);
+    return dir;
+}
+
+Samples LevelPagePeak(
+    const WholeProcessSetup& setup, const fs::path& resources, int runs, Samples* openMs, Samples* menuPeak)
+{
+    Samples mb;
+    const std::string shot = (setup.scratch / "level-page.png").string();
+    for (int run = 0; run < runs; ++run) {
+        GameProcess::Options o
+            = Headless(setup, Fresh(setup.scratch / "level-page"), "open MainMenu\npref get Sound\n");
+        if (!resources.empty())
+            o.args.insert(o.args.end(), { "--resources", resources.string() });
+        GameProcess game(o);
+        auto menu = game.ReadLine();
+        const double beforeMb = StatusMegabytes(game.Pid(), "VmHWM");
+        auto sent = Clock::now();
+        game.Send("tap @LoadLevel\nframes 1\npref get Sound\n");
+        auto opened = game.ReadLine();
+        auto answered = Clock::now();
+        game.Send("screenshot " + shot + "\npref get Sound\n");
+        auto drawn = game.ReadLine();
+        if (!menu || !opened || !drawn || !menu->starts_with("{\"pref\"") || !opened->starts_with("{\"pref\"")
+            || !drawn->starts_with("{\"pref\"")) {
+            std::cerr << "bench: the headless game did not open the level page ("
+                      << (opened ? *opened : menu.value_or("no answer")) << ")\n";
+            return {};
+        }
+        mb.Add(StatusMegabytes(game.Pid(), "VmHWM"));
+        if (openMs)
+            openMs->Add(std::chrono::duration<double, std::milli>(answered - sent).count());
+        if (menuPeak)
+            menuPeak->Add(beforeMb);
         game.Finish();
     }
     return mb;

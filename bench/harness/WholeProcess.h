@@ -1,5 +1,6 @@
 // WholeProcess.h — measurements of the game as a whole process: start-up to the first drawn splash frame,
-// resident memory on the play screen (both headless), and CPU while the desktop loop sits idle.
+// resident memory on the play screen and the level page's peak (headless), and CPU while the desktop
+// loop sits idle.
 #pragma once
 
 #include "Samples.h"
@@ -24,6 +25,18 @@ Samples StartToSplashFrame(const WholeProcessSetup& setup, int runs, Samples* to
 // VmRSS (and, in `peak`, VmHWM) in MB of the headless game after `open GamePlay level N` and a
 // screenshot (the play screen drawn at 720 x 1280), one fresh process per run.
 Samples PlayScreenResident(const WholeProcessSetup& setup, int level, int runs, Samples* peak);
+
+// The level page of the headless game, one fresh process per run: after `open MainMenu` (VmHWM then in
+// `menuPeak`), the wall time in ms from sending `tap @LoadLevel` and `frames 1` (the page's first frame,
+// which builds it again) to the answer after them goes to `openMs`; the figures returned are VmHWM in
+// MB once the open page is drawn (a screenshot). `resources` is the --resources folder holding the word
+// list (none: the packaged 2,000-level list).
+Samples LevelPagePeak(const WholeProcessSetup& setup, const std::filesystem::path& resources, int runs,
+    Samples* openMs, Samples* menuPeak);
+
+// A folder under the scratch folder with a generated list of `levels` levels as its word list, for
+// --resources; written once per call.
+std::filesystem::path GeneratedLevelList(const WholeProcessSetup& setup, int levels);
 
 // Per cent of one core that the desktop game (a real window on `display`) uses in `seconds` of a
 // screen where nothing moves, after `settleSeconds` for the screen to come up, read from utime+stime in

@@ -82,17 +82,37 @@ void LevelSelection::Awake()
     parkedButtons = std::make_unique<ui::Node>("inactiveObject");
     parkedButtons->SetActive(false);
     inactiveObject = parkedButtons.get();
-    const int levels = LevelCount();
-    totalLevels.reserve(static_cast<std::size_t>(levels));
-    byNode.reserve(static_cast<std::size_t>(levels));
-    for (int n = 1; n <= levels; ++n) {
+    totalLevels.resize(static_cast<std::size_t>(LevelCount())); // Buttons come with their pages.
+}
+
+void LevelSelection::KeepButtonsAround(int page)
+{
+    if (!levelContainer || !inactiveObject)
+        return;
+    const int levels = std::min(LevelCount(), static_cast<int>(totalLevels.size()));
+    const int first = std::max(1, (page - 2) * PageSize + 1);
+    const int last = std::min(levels, (page + 1) * PageSize);
+    for (int lv = builtFirst; lv <= builtLast; ++lv) {
+        auto& button = totalLevels[static_cast<std::size_t>(lv - 1)];
+        if ((lv >= first && lv <= last) || !button)
+            continue;
+        // Detached now, freed at the end of the frame; no tap reaches it after this.
+        byNode.erase(&button->GetNode());
+        button->GetNode().Destroy();
+        button.reset();
+    }
+    for (int lv = first; lv <= last; ++lv) {
+        auto& button = totalLevels[static_cast<std::size_t>(lv - 1)];
+        if (button)
+            continue;
         ui::Node* copy = ui::Node::Instantiate(*levelContainer, *inactiveObject);
-        auto button = std::make_unique<LevelContainer>(*copy);
-        button->Level(n);
+        button = std::make_unique<LevelContainer>(*copy);
+        button->Level(lv);
         copy->SetActive(false);
         byNode.emplace(copy, button.get());
-        totalLevels.push_back(std::move(button));
     }
+    builtFirst = first;
+    builtLast = last;
 }
 
 void LevelSelection::OnEnable()
@@ -143,9 +163,12 @@ void LevelSelection::CreateLevelButtons()
     const int levels = LevelCount();
     const int n = GlobalData::nextLevel;
     platform::PreferenceStore* prefs = Prefs();
+    KeepButtonsAround(pageNumber);
     const int first = (pageNumber - 1) * PageSize + 1;
     const int last = std::min({ pageNumber * PageSize, levels, static_cast<int>(totalLevels.size()) });
     for (int lv = std::max(first, 1); lv <= last && btnContent; ++lv) {
+        if (!totalLevels[static_cast<std::size_t>(lv - 1)])
+            continue;
         LevelContainer& b = *totalLevels[static_cast<std::size_t>(lv - 1)];
         ui::Node& node = b.GetNode();
         node.SetParent(btnContent);
@@ -329,8 +352,8 @@ ui::Node* LevelSelection::DriverTarget(std::string_view kind, int index)
 {
     if (kind != "level" || index < 1 || index > static_cast<int>(totalLevels.size()))
         return nullptr;
-    LevelContainer& b = *totalLevels[static_cast<std::size_t>(index - 1)];
-    if (b.GetNode().Parent() != btnContent)
-        return nullptr;
-    return &b.TapTarget();
+    LevelContainer* b = totalLevels[static_cast<std::size_t>(index - 1)].get();
+    if (!b || b->GetNode().Parent() != btnContent)
+        return nullptr; // Only the shown page's levels can be tapped.
+    return &b->TapTarget();
 }

@@ -14,8 +14,10 @@ struct Label;
 class LevelContainer;
 
 // Sits on the main menu's `level` overlay and is created when it is first shown (after the menu has
-// loaded GlobalData::levels). Makes one button per level then and keeps them all: the shown page's
-// buttons are under btnContent, the others wait hidden under inactiveObject.
+// loaded GlobalData::levels). Buttons exist only for the shown page and the pages on either side of it:
+// the shown page's are under btnContent, its neighbours' wait hidden under inactiveObject, and a button
+// that falls out of that window is destroyed (a level button is a tree of about ten nodes, so a button
+// for every level would cost half a gigabyte with 50,000 levels).
 class LevelSelection : public platform::Behaviour {
 public:
     static constexpr int PageSize = 20;
@@ -34,7 +36,8 @@ public:
     // The page that holds GlobalData::nextLevel (lowered to the number of levels, in memory only; with
     // the last level open, the page before it unless the count is a multiple of 20).
     void SetPageNumber();
-    // Shows the buttons of page pageNumber; only ever shows status pictures, never hides one.
+    // Shows the buttons of page pageNumber, making them and its neighbours' first where they are missing
+    // (and destroying the others); only ever shows status pictures on a button, never hides one.
     void CreateLevelButtons();
     // Hides the shown buttons and parks them under inactiveObject.
     void DestroyLevelBtns();
@@ -57,7 +60,8 @@ public:
     ui::Node* btnContent = nullptr;
     ui::Node* levelContainer = nullptr; // The button template.
     ui::Node* mainMenu = nullptr;
-    std::vector<std::unique_ptr<LevelContainer>> totalLevels; // Index i holds level i + 1.
+    // Index i holds level i + 1 while it has a button, else null; the size is the number of levels.
+    std::vector<std::unique_ptr<LevelContainer>> totalLevels;
     int pageNumber = 1;
     ui::Node* prevBtn = nullptr;
     ui::Node* nextBtn = nullptr;
@@ -77,4 +81,7 @@ private:
     platform::TimedRoutine FlipSound();
     std::unique_ptr<ui::Node> parkedButtons; // Owns inactiveObject and the buttons parked there.
     std::unordered_map<const ui::Node*, const LevelContainer*> byNode;
+    // Makes the buttons of `page` and its neighbours (parked) and destroys those of other levels.
+    void KeepButtonsAround(int page);
+    int builtFirst = 1, builtLast = 0; // The levels that have buttons; empty while builtLast < builtFirst.
 };

@@ -2,11 +2,14 @@
 #include "menus/GameBlock.h"
 #include "menus/GameMenu.h"
 #include "platform/Log.h"
+#include "platform/PictureSize.h"
 #include "platform/Platform.h"
 #include "platform/ResourceStore.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
 #include "platform/Ui.h"
+
+#include <optional>
 
 namespace {
 
@@ -23,6 +26,16 @@ std::string IconPicture(const Game& game)
     if (!store || !store->Locate(path)) {
         platform::Log::Warn("Games: the icon " + platform::EscapeControl(path) + " of '"
             + platform::EscapeControl(game.gameName) + "' is not packaged; it shows without a picture");
+        return {};
+    }
+    // Refused here, before any backend decodes it: a listed icon is a few kilobytes, and one that
+    // declares an absurd size would be allocated at that size when drawn.
+    auto bytes = store->GetText(path);
+    std::optional<std::string> refusal
+        = bytes ? platform::PictureRefusal(path, *bytes) : std::optional<std::string>("cannot be read");
+    if (refusal) {
+        platform::Log::Warn("Games: the icon " + platform::EscapeControl(path) + " of '"
+            + platform::EscapeControl(game.gameName) + "' " + *refusal + "; it shows without a picture");
         return {};
     }
     return path;

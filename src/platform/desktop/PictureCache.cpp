@@ -2,6 +2,7 @@
 #include "platform/desktop/PictureCache.h"
 
 #include "platform/Log.h"
+#include "platform/PictureSize.h"
 
 #include <SDL2/SDL_image.h>
 #include <algorithm>
@@ -63,7 +64,9 @@ namespace {
             return std::nullopt;
         std::string_view tag = text.substr(open, close - open);
         auto pixels = [tag](std::string_view name) -> std::optional<int> {
-            std::string key = " " + std::string(name) + "=";
+            // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on " " + std::string(name).
+            std::string key(1, ' ');
+            key.append(name).push_back('=');
             std::size_t at = tag.find(key);
             if (at == std::string_view::npos || at + key.size() >= tag.size())
                 return std::nullopt;
@@ -228,6 +231,12 @@ PictureCache::Source& PictureCache::Find(const std::string& name)
         Broken(name, "not found (looked for " + looked + ")");
         return source;
     }
+    // The decoder allocates the declared size before it reads a pixel: a few hundred bytes that claim
+    // 60,000 x 60,000 would take the machine down. Only what passes this is handed to it.
+    if (auto refusal = platform::PictureRefusal(source.path, *bytes)) {
+        Broken(name, "(" + source.path + ") " + *refusal);
+        return source;
+    }
     source.svg = EndsWithSvg(source.path);
     if (source.svg) {
         if (!HasSvgSize(*bytes)) {
@@ -254,7 +263,7 @@ PictureCache::Source& PictureCache::Find(const std::string& name)
         source.h = probe->h;
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-        source.decoded = SurfacePtr(IMG_Load_RW(rw, 1));
+        source.decoded = SurfacePtr(IMG_LoadTyped_RW(rw, 1, "PNG")); // Only the format just checked.
         if (!source.decoded || source.decoded->w <= 0 || source.decoded->h <= 0) {
             Broken(name, "(" + source.path + ") cannot be decoded: " + IMG_GetError());
             source.decoded.reset();
@@ -275,7 +284,7 @@ SurfacePtr PictureCache::Rasterise(Source& source, int w, int h)
         raw = std::move(source.decoded); // The check's decoding serves the first size.
     else {
         SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), int(source.bytes.size()));
-        raw.reset(source.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0));
+        raw.reset(source.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadTyped_RW(rw, 0, "PNG"));
         SDL_RWclose(rw);
     }
     // Stretched, or a pixel of rounding from the SVG rasteriser.

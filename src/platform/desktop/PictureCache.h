@@ -13,8 +13,9 @@
 namespace desktop {
 
 // A picture name without an extension is looked up as icons/<name>.svg, then icons/<name>.png; a name
-// with an extension is a resource path as it stands. A picture that is missing or does not decode is
-// logged once by name and never drawn; the game goes on.
+// with an extension is a resource path as it stands. A picture that is missing, does not decode, or
+// declares a size beyond platform::MaxPictureSide (read before decoding) is logged once by name and
+// never drawn; the game goes on. Any name not ending in .svg is decoded as a PNG and nothing else.
 class PictureCache {
 public:
     struct Picture {

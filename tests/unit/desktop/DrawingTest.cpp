@@ -273,6 +273,36 @@ TEST_F(Drawing, MissingAndBrokenPicturesAreLoggedOnceAndSkipped)
     EXPECT_FALSE(Near(at(650, 730), fixture::Background)); // The picture given by its path.
 }
 
+TEST_F(Drawing, PicturesThatDeclareAnAbsurdSizeAreRefusedBeforeDecoding)
+{
+    // 312 bytes whose header says 60,000 x 60,000: decoded, it would take 14 GB.
+    auto& bomb = fixture::Add(*screen, "bomb", { 560, 700, 60, 60 });
+    fixture::Paint(bomb, { 1, 1, 1, 1 }).picture = "lists/gameshuge/Games/huge.png";
+    auto& wide = fixture::Add(*screen, "wide", { 620, 700, 60, 60 });
+    fixture::Paint(wide, { 1, 1, 1, 1 }).picture = "lists/gameshuge/Games/wide.svg";
+    ui::LayoutTree(*screen, { 0, 0, 720, 1280 });
+
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    {
+        SdlRenderer drawer(renderer.get(), Assets());
+        drawer.Draw(screen.get(), nullptr);
+        drawer.Draw(screen.get(), nullptr);
+    }
+    EXPECT_EQ(LogLines("Picture 'lists/gameshuge/Games/huge.png' (lists/gameshuge/Games/huge.png) declares "
+                       "60000 x 60000 pixels, more than 4096 x 4096; it is not drawn"),
+        1);
+    EXPECT_EQ(LogLines("declares 60000 x 96 pixels"), 1);
+    auto* pixels = static_cast<const Uint32*>(surface->pixels);
+    for (int x : { 590, 650 }) {
+        Uint32 p = pixels[730 * (surface->pitch / 4) + x];
+        EXPECT_TRUE(
+            Near(Rgb { int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) }, fixture::Background))
+            << x;
+    }
+}
+
 TEST_F(Drawing, WithoutFontsLabelsAreSkippedWithOneLine)
 {
     Picture shot(Shot("nofonts.png", 720, 1280, AssetLocator({ LETTERLOOM_FIXTURES_DIR })));
