@@ -3,7 +3,7 @@
 //
 //   letterloom-soak --game PATH [--levels N] [--seed K] [--faults MODE] [--max-seconds S]
 //                   [--stall-steps N] [--history N] [--data-dir DIR] [--keep] [--no-quit] [--memory]
-//                   [--taps-while-leaving]
+//                   [--no-taps-while-leaving]
 //
 // MODE is none, nofill, failshow, latency, flap, mixed, or a "+"-joined list (nofill+flap). The game runs
 // with --seed K (K+1, K+2 ... after each relaunch), so a run repeats exactly; commands.txt in the data
@@ -45,13 +45,13 @@ struct Options {
     long stallSteps = 600;
     std::size_t history = 60;
     fs::path dataDir;
-    bool keep = false, allowQuit = true, memory = false, tapsWhileLeaving = false;
+    bool keep = false, allowQuit = true, memory = false, tapsWhileLeaving = true;
 };
 
 const char* Usage
     = "usage: letterloom-soak --game PATH [--levels N] [--seed K] [--faults MODE] [--max-seconds S]\n"
       "                       [--stall-steps N] [--history N] [--data-dir DIR] [--keep] [--no-quit]\n"
-      "                       [--memory] [--taps-while-leaving]\n"
+      "                       [--memory] [--no-taps-while-leaving]\n"
       "  MODE: none, nofill, failshow, latency, flap, mixed, or a '+'-joined list\n";
 
 std::optional<Options> ReadOptions(int argc, char** argv)
@@ -71,8 +71,10 @@ std::optional<Options> ReadOptions(int argc, char** argv)
             o.allowQuit = false;
         else if (a == "--memory")
             o.memory = true;
-        else if (a == "--taps-while-leaving")
+        else if (a == "--taps-while-leaving") // The default; kept so that older command lines run.
             o.tapsWhileLeaving = true;
+        else if (a == "--no-taps-while-leaving")
+            o.tapsWhileLeaving = false;
         else if (!(v = value()))
             return std::nullopt;
         else if (a == "--game")
