@@ -1,7 +1,7 @@
 // SoakBot.cpp — plays the headless game through the driver for many levels, checking every invariant after
 // every step; on a violation it prints the step history and the commands that reproduce it, and fails.
 //
-//   letterloom-soak --game PATH [--levels N] [--seed K] [--faults MODE] [--max-seconds S]
+//   letterloom-soak --game PATH [--levels N] [--seed K|random] [--faults MODE] [--max-seconds S]
 //                   [--stall-steps N] [--history N] [--data-dir DIR] [--keep] [--no-quit] [--memory]
 //                   [--no-taps-while-leaving]
 //
@@ -49,7 +49,7 @@ struct Options {
 };
 
 const char* Usage
-    = "usage: letterloom-soak --game PATH [--levels N] [--seed K] [--faults MODE] [--max-seconds S]\n"
+    = "usage: letterloom-soak --game PATH [--levels N] [--seed K|random] [--faults MODE] [--max-seconds S]\n"
       "                       [--stall-steps N] [--history N] [--data-dir DIR] [--keep] [--no-quit]\n"
       "                       [--memory] [--no-taps-while-leaving]\n"
       "  MODE: none, nofill, failshow, latency, flap, mixed, or a '+'-joined list\n";
@@ -81,7 +81,11 @@ std::optional<Options> ReadOptions(int argc, char** argv)
             o.game = *v;
         else if (a == "--levels")
             o.levels = std::atoi(v->c_str());
-        else if (a == "--seed")
+        else if (a == "--seed" && *v == "random") {
+            // A fresh seed each run (printed at the start, so that a failure can be replayed).
+            std::random_device device;
+            o.seed = (static_cast<std::uint64_t>(device()) << 20 ^ device()) % 1000000000 + 1;
+        } else if (a == "--seed")
             o.seed = std::strtoull(v->c_str(), nullptr, 10);
         else if (a == "--max-seconds")
             o.maxSeconds = std::atof(v->c_str());
@@ -352,6 +356,10 @@ void Bot::TellFailure(const std::string& why)
 
 int Bot::Run()
 {
+    std::printf("soak: seed %llu, faults %s, up to %d levels (replay with --seed %llu)\n",
+        static_cast<unsigned long long>(options.seed), options.faults.Name().c_str(), options.levels,
+        static_cast<unsigned long long>(options.seed));
+    std::fflush(stdout);
     commands.open(options.dataDir / "commands.txt");
     if (!Launch())
         return 1;
