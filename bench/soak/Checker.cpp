@@ -70,6 +70,26 @@ namespace {
             s.answer.begin(), s.answer.end(), [](const SlotState& x) { return x.state == "filled"; }));
     }
 
+    // Whether an interstitial's outcome is still on its way: the step asked for a show and neither its
+    // opening nor its failure to show has been delivered, or the step closed the showing ad and its
+    // closed event has not been delivered. Ad events arrive at the next frame, as from a real network.
+    bool InterstitialOutcomePending(const Snapshot* prev, const Snapshot& cur)
+    {
+        bool showAsked = false, closed = false;
+        for (const auto& call : cur.adCalls)
+            if (call == "show interstitial")
+                showAsked = true;
+            else if (call.starts_with("event interstitial opening")
+                || call.starts_with("event interstitial failed-show"))
+                showAsked = false;
+            else if (call.starts_with("event interstitial closed"))
+                closed = true;
+        const bool wasShowing
+            = prev && prev->ads && prev->ads->showing == std::optional<std::string>("interstitial");
+        const bool closing = wasShowing && cur.ads && !cur.ads->showing && !closed;
+        return showAsked || closing;
+    }
+
     long CountStarting(const std::vector<std::string>& list, const std::string& prefix)
     {
         return std::count_if(
@@ -108,7 +128,7 @@ std::vector<std::string> Checker::Check(
     if (!cur.ended) {
         if (!leaving) {
             if (!noFrame)
-                Panels(cur);
+                Panels(prev, cur);
             Board(cur);
             Counters(cur);
             Record(prev, cur, action);
@@ -166,7 +186,7 @@ void Checker::Taps(const Snapshot* prev, const Snapshot& cur, const Action& a, c
             Fail("layout: " + line);
 }
 
-void Checker::Panels(const Snapshot& cur)
+void Checker::Panels(const Snapshot* prev, const Snapshot& cur)
 {
     auto same = [&](const char* flag, bool value, const std::string& shownWhat, bool shown) {
         if (value != shown)
@@ -179,8 +199,11 @@ void Checker::Panels(const Snapshot& cur)
         const PlayState& p = *cur.play;
         // Under a showing interstitial the won level's flag stays set until the ad closes, even when the
         // rating prompt that replaced the well-done panel has already been closed: the closed handler
-        // clears it. Only the flag's agreement outside a full-screen ad is checked.
-        if (!cur.Shown("adFullScreen"))
+        // clears it. The same holds from the show's request until its opening or failure is delivered,
+        // and from its close until the closed event is (each comes at the next frame, and the failure's
+        // and the close's handlers clear the flag). Only the flag's agreement outside an interstitial,
+        // on its way, shown or closing, is checked.
+        if (!cur.Shown("adFullScreen") && !InterstitialOutcomePending(prev, cur))
             same("isWellDonePanelActive", p.isWellDonePanelActive, "WellDonePanel or rateUsPanel",
                 cur.Shown("WellDonePanel") || cur.Shown("rateUsPanel"));
         same("isOhNoPanelActive", p.isOhNoPanelActive, "OhNoPanel", cur.Shown("OhNoPanel"));
@@ -415,9 +438,12 @@ void Checker::Hints(const Snapshot& prev, const Snapshot& cur, const Action& a)
         finishAsked = false;
     }
     if (!isShowing) {
+        // A video finished, or watched for 5 s, just before it was closed has its reward on the way: it
+        // arrives at the next frame.
+        const bool watched = wasShowing && videoShownAt >= 0 && cur.unscaledTime - videoShownAt >= 5 - 1e-6;
         videoShownAt = -1;
         if (earned == 0)
-            finishAsked = finishAsked && wasShowing; // Its reward arrives at the next frame.
+            finishAsked = (finishAsked || watched) && wasShowing;
     }
 
     if (!OnPlay(prev) || !OnPlay(cur) || prev.play->wordObject != cur.play->wordObject)

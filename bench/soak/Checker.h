@@ -43,7 +43,7 @@ public:
 private:
     void Clock(const Snapshot& prev, const Snapshot& cur, const Action& a, const StepErrors& e);
     void Taps(const Snapshot* prev, const Snapshot& cur, const Action& a, const StepErrors& e);
-    void Panels(const Snapshot& cur);
+    void Panels(const Snapshot* prev, const Snapshot& cur);
     void Board(const Snapshot& cur);
     void Counters(const Snapshot& cur);
     void Record(const Snapshot* prev, const Snapshot& cur, const Action& a);
@@ -62,7 +62,7 @@ private:
     long steps = 0, lastProgressStep = 0;
     int wins = 0;
     long rewardsEarned = 0;
-    bool finishAsked = false; // `ad finish` was sent to the showing video; its reward may follow.
+    bool finishAsked = false; // `ad finish` was sent, or the video watched 5 s: its reward may follow.
     double videoShownAt = -1; // Unscaled time the showing rewarded video opened; -1 when none shows.
     std::deque<double> bannerLoads; // Unscaled times of this launch's banner requests.
     long bannerLoadsTotal = 0;

@@ -1,9 +1,9 @@
 // SoakBot.cpp — plays the headless game through the driver for many levels, checking every invariant after
 // every step; on a violation it prints the step history and the commands that reproduce it, and fails.
 //
-//   letterloom-soak --game PATH [--levels N] [--seed K] [--faults MODE] [--max-seconds S]
+//   letterloom-soak --game PATH [--levels N] [--seed K|random] [--faults MODE] [--max-seconds S]
 //                   [--stall-steps N] [--history N] [--data-dir DIR] [--keep] [--no-quit] [--memory]
-//                   [--taps-while-leaving]
+//                   [--no-taps-while-leaving]
 //
 // MODE is none, nofill, failshow, latency, flap, mixed, or a "+"-joined list (nofill+flap). The game runs
 // with --seed K (K+1, K+2 ... after each relaunch), so a run repeats exactly; commands.txt in the data
@@ -45,13 +45,13 @@ struct Options {
     long stallSteps = 600;
     std::size_t history = 60;
     fs::path dataDir;
-    bool keep = false, allowQuit = true, memory = false, tapsWhileLeaving = false;
+    bool keep = false, allowQuit = true, memory = false, tapsWhileLeaving = true;
 };
 
 const char* Usage
-    = "usage: letterloom-soak --game PATH [--levels N] [--seed K] [--faults MODE] [--max-seconds S]\n"
+    = "usage: letterloom-soak --game PATH [--levels N] [--seed K|random] [--faults MODE] [--max-seconds S]\n"
       "                       [--stall-steps N] [--history N] [--data-dir DIR] [--keep] [--no-quit]\n"
-      "                       [--memory] [--taps-while-leaving]\n"
+      "                       [--memory] [--no-taps-while-leaving]\n"
       "  MODE: none, nofill, failshow, latency, flap, mixed, or a '+'-joined list\n";
 
 std::optional<Options> ReadOptions(int argc, char** argv)
@@ -71,15 +71,21 @@ std::optional<Options> ReadOptions(int argc, char** argv)
             o.allowQuit = false;
         else if (a == "--memory")
             o.memory = true;
-        else if (a == "--taps-while-leaving")
+        else if (a == "--taps-while-leaving") // The default; kept so that older command lines run.
             o.tapsWhileLeaving = true;
+        else if (a == "--no-taps-while-leaving")
+            o.tapsWhileLeaving = false;
         else if (!(v = value()))
             return std::nullopt;
         else if (a == "--game")
             o.game = *v;
         else if (a == "--levels")
             o.levels = std::atoi(v->c_str());
-        else if (a == "--seed")
+        else if (a == "--seed" && *v == "random") {
+            // A fresh seed each run (printed at the start, so that a failure can be replayed).
+            std::random_device device;
+            o.seed = (static_cast<std::uint64_t>(device()) << 20 ^ device()) % 1000000000 + 1;
+        } else if (a == "--seed")
             o.seed = std::strtoull(v->c_str(), nullptr, 10);
         else if (a == "--max-seconds")
             o.maxSeconds = std::atof(v->c_str());
@@ -350,6 +356,10 @@ void Bot::TellFailure(const std::string& why)
 
 int Bot::Run()
 {
+    std::printf("soak: seed %llu, faults %s, up to %d levels (replay with --seed %llu)\n",
+        static_cast<unsigned long long>(options.seed), options.faults.Name().c_str(), options.levels,
+        static_cast<unsigned long long>(options.seed));
+    std::fflush(stdout);
     commands.open(options.dataDir / "commands.txt");
     if (!Launch())
         return 1;

@@ -271,6 +271,10 @@ platform::TimedRoutine LevelSelection::FlipSound()
     co_await platform::WaitSeconds(0.1);
     if (auto* prefs = Prefs())
         prefs->SetInt(prefs::Sound, prefs->GetIntOr0(prefs::Sound) == 0 ? 1 : 0);
+    // The switch ends as the menu's does: the music stops or starts by the new value and the menu's
+    // label follows, so that the menu never shows (or later "turns on") a setting that is not in force.
+    if (GameMenu::Instance)
+        GameMenu::Instance->PlayBgm();
     ShowSoundSetting();
 }
 

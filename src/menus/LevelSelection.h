@@ -47,7 +47,8 @@ public:
     void Back();
     // The page's back button: Back(), then the menu's level overlay is closed for the menu as well.
     void CloseLevelPage();
-    // Click, then 0.1 s later "Sound" flips between 0 and 1 (music and menu label stay as they are).
+    // Click, then 0.1 s later "Sound" flips between 0 and 1, and the music, the menu's switch and the
+    // page's button follow the new value.
     void ToggleSound();
     void PlayOneShot();
     int GetGamePercent(int level) const;

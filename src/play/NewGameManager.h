@@ -244,6 +244,9 @@ public:
     platform::TimedRoutine InitRestart();
     void RestartPuzzle();
     void ReGameButtonHandler();
+    // Set once Home or replay has asked for another screen: until the load at the next frame the old
+    // screen still takes taps and keys, and a pause then would stop game time for the next screen.
+    bool isLeaving = false;
     // A pause of a running game takes the input guards down with game time and keeps their values here;
     // whatever ends the pause (resuming, a paid-out reward) puts them back, so a flash or letter return
     // frozen by the pause still holds input when it goes on. The board's removal and set-up clear the

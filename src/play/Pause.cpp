@@ -19,6 +19,8 @@ void Show(ui::Node* node, bool on)
 
 void NewGameManager::PauseGame()
 {
+    if (isLeaving)
+        return; // Game time must run on the screen that is coming.
     if (currentQnsSlot)
         DisableTappedSlotQns();
     if (auto* prefs = Prefs())
@@ -35,6 +37,8 @@ void NewGameManager::PauseGame()
 
 void NewGameManager::ResumeGame()
 {
+    if (isLeaving)
+        return;
     if (auto* prefs = Prefs())
         prefs->SetInt(prefs::PauseResume, 1);
     isPaused = false;
@@ -48,6 +52,8 @@ void NewGameManager::ResumeGame()
 
 void NewGameManager::OnResumeButtonTap()
 {
+    if (isLeaving)
+        return; // Neither pause nor click once another screen has been asked for.
     // Decided by the stored setting, which every pause and resume keeps in step with isPaused.
     const auto* prefs = Prefs();
     if (!prefs || prefs->GetIntOr0(prefs::PauseResume) != 1) {
@@ -104,6 +110,7 @@ void NewGameManager::HomeButtonHandler()
     if (prefs)
         prefs->SetInt(prefs::PauseResume, 1);
     PlayButtonSound();
+    isLeaving = true;
     if (auto* screens = platform::Current().screens)
         screens->Load("MainMenu");
 }

@@ -56,6 +56,7 @@ void NewGameManager::ReGameButtonHandler()
         prefs->SetInt(prefs::PauseResume, 1);
     isGameOver = false;
     PlayButtonSound();
+    isLeaving = true; // No pause now: the new play screen starts with game time running.
     if (auto* screens = platform::Current().screens)
         screens->Load("GamePlay");
 }
