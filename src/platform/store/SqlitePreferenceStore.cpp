@@ -18,7 +18,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-    constexpr const char* kLockFileName = "prefs.sqlite.lock";
     // Rides out a brief lock by an outside tool; a store held for longer reports Busy.
     constexpr int kBusyTimeoutMs = 100;
 
@@ -269,7 +268,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
         result.message = error;
         return result;
     }
-    auto locked = StoreLock::Acquire(dataDir / kLockFileName);
+    auto locked = StoreLock::Acquire(dataDir);
     if (locked.status != StoreLock::Status::Held) {
         result.status = locked.status == StoreLock::Status::Busy ? OpenStatus::Busy : OpenStatus::Unavailable;
         result.message = EscapeControl(locked.error);

@@ -30,8 +30,8 @@ namespace platform {
 // the platter. Save() checkpoints the log into the main file with a full sync (and syncs the directory
 // once after the file was created), so what was saved also survives a power cut.
 //
-// Only one running game may hold the store: it keeps an exclusive flock on prefs.sqlite.lock beside
-// the file for its whole life. Main thread only.
+// Only one running game may hold the store: it keeps an exclusive flock on the data directory for its
+// whole life (StoreLock). Main thread only.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     enum class OpenStatus {

@@ -222,6 +222,35 @@ TEST_F(PrefsSqlite, SecondRunningCopyIsBusyAndMovesNothing)
     EXPECT_EQ(afterExit.store->GetInt("NextLevel"), 7);
 }
 
+TEST_F(PrefsSqlite, SecondCopyIsRefusedWhateverIsDeletedBesideTheStore)
+{
+    storetest::Child game([this] {
+        auto opened = Open();
+        if (opened.status != Status::Ok)
+            return 'F';
+        opened.store->SetInt("NextLevel", 7);
+        opened.store.release();
+        return 'H';
+    });
+    ASSERT_EQ(game.WaitForReport(), 'H');
+    // A player tidying the folder removes what looks like a stale lock file; the lock is not in a file.
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        if (entry.path().filename() != SqlitePreferenceStore::kFileName
+            && !entry.path().filename().string().starts_with("prefs.sqlite-"))
+            fs::remove_all(entry.path());
+    fs::remove(dir.path / "prefs.sqlite.lock");
+
+    auto second = Open();
+    EXPECT_EQ(second.status, Status::Busy) << second.message;
+    EXPECT_EQ(second.store, nullptr);
+    game.Kill();
+    // Once the running copy ends, the folder is free; a leftover lock path of any kind is not in the way.
+    fs::create_directories(dir.path / "prefs.sqlite.lock");
+    auto afterExit = Open();
+    ASSERT_EQ(afterExit.status, Status::Ok) << afterExit.message;
+    EXPECT_EQ(afterExit.store->GetInt("NextLevel"), 7);
+}
+
 TEST_F(PrefsSqlite, DatabaseLockedByAnotherProgramIsBusy)
 {
     WriteProgress(3);
@@ -295,11 +324,6 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsSqliteUnavailable,
         UnavailableCase { "StoreFileIsADirectory",
             [](const fs::path& tmp) {
                 fs::create_directories(tmp / "d" / SqlitePreferenceStore::kFileName);
-                return tmp / "d";
-            } },
-        UnavailableCase { "LockFileIsADirectory",
-            [](const fs::path& tmp) {
-                fs::create_directories(tmp / "d" / "prefs.sqlite.lock");
                 return tmp / "d";
             } }),
     [](const ::testing::TestParamInfo<UnavailableCase>& info) { return info.param.name; });
