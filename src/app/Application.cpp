@@ -114,10 +114,18 @@ int RunApplication(const std::vector<std::string>& args)
                     + ".\n\nClose the other copy first.");
         return 1;
     }
+    case platform::SqlitePreferenceStore::OpenStatus::ReadOnly:
+        // The player's progress is shown and play goes on; the notice says that nothing is being kept.
+        platform::Log::Warn("Preferences: " + opened.message);
+        platform::Log::Warn(opened.store->Keys().empty()
+                ? "Preferences: running without a saved store; progress made now will not be kept"
+                : "Preferences: showing the saved progress read-only; progress made now will not be kept");
+        prefs = std::move(opened.store);
+        break;
     case platform::SqlitePreferenceStore::OpenStatus::Unavailable:
         platform::Log::Warn(opened.message);
         platform::Log::Warn("Preferences: running without a saved store; progress made now will not be kept");
-        prefs = std::make_unique<platform::MemoryPreferenceStore>();
+        prefs = std::make_unique<platform::MemoryPreferenceStore>(platform::SaveProblem::CannotOpen);
         break;
     }
 

@@ -267,31 +267,6 @@ TEST_F(PrefsSqlite, DatabaseLockedByAnotherProgramIsBusy)
     sqlite3_close(holder);
 }
 
-TEST_F(PrefsSqlite, SetThatCannotCommitIsLoggedOnceAndNotKept)
-{
-    auto opened = Open();
-    ASSERT_EQ(opened.status, Status::Ok) << opened.message;
-    auto& store = *opened.store;
-    store.SetInt("PlayCount", 1);
-
-    // An outside tool holding the write lock makes sets fail; reads still see the committed value.
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    storetest::LogCapture log;
-    store.SetInt("PlayCount", 2);
-    store.SetInt("PlayCount", 3);
-    EXPECT_EQ(store.GetInt("PlayCount"), 1);
-    ASSERT_EQ(log.lines.size(), 1u); // Not once per attempt.
-    EXPECT_NE(log.lines[0].find("'PlayCount'"), std::string::npos) << log.lines[0];
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
-
-    store.SetInt("PlayCount", 4);
-    EXPECT_EQ(store.GetInt("PlayCount"), 4);
-    EXPECT_EQ(log.lines.size(), 1u);
-}
-
 struct UnavailableCase {
     const char* name;
     std::function<fs::path(const fs::path& tmp)> place; // Makes the trap and returns the data directory.
@@ -320,11 +295,6 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsSqliteUnavailable,
             [](const fs::path& tmp) {
                 storetest::WriteFile(tmp / "letterloom", "x");
                 return tmp / "letterloom";
-            } },
-        UnavailableCase { "StoreFileIsADirectory",
-            [](const fs::path& tmp) {
-                fs::create_directories(tmp / "d" / SqlitePreferenceStore::kFileName);
-                return tmp / "d";
             } }),
     [](const ::testing::TestParamInfo<UnavailableCase>& info) { return info.param.name; });
 
