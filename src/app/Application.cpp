@@ -19,6 +19,7 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/headless/DriverCommand.h"
 #include "platform/store/MemoryPreferenceStore.h"
+#include "platform/store/SaveProblemNotice.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <cstdio>
@@ -132,6 +133,7 @@ int RunApplication(const std::vector<std::string>& args)
     Engine engine;
     SetTheEngine(&engine);
     GameServices game = CreateGameServices(options, settings, dataDir, engine);
+    engine.AddAppObject(std::make_unique<platform::SaveProblemNotice>());
 
     platform::Services services;
     services.prefs = prefs.get();
