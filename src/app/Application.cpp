@@ -16,9 +16,11 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/headless/Driver.h"
+#include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/headless/DriverCommand.h"
 #include "platform/store/MemoryPreferenceStore.h"
+#include "platform/store/SaveProblemNotice.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <cstdio>
@@ -122,23 +124,37 @@ int RunApplication(const std::vector<std::string>& args)
     case platform::SqlitePreferenceStore::OpenStatus::Ok:
         prefs = std::move(opened.store);
         break;
-    case platform::SqlitePreferenceStore::OpenStatus::Busy:
-        std::fprintf(stderr,
-            "letterloom: the game is already running with the progress in %s; close the other copy first.\n",
-            dataDir.c_str());
+    case platform::SqlitePreferenceStore::OpenStatus::Busy: {
+        std::string line
+            = "the game is already running with the progress in " + dataDir + "; close the other copy first.";
+        std::fprintf(stderr, "letterloom: %s\n", line.c_str());
         if (!opened.message.empty())
             std::fprintf(stderr, "letterloom: %s\n", opened.message.c_str());
+        if (!options.headless)
+            desktop::ShowErrorBox("Letterloom",
+                "The game is already running with the progress in " + dataDir
+                    + ".\n\nClose the other copy first.");
         return 1;
+    }
+    case platform::SqlitePreferenceStore::OpenStatus::ReadOnly:
+        // The player's progress is shown and play goes on; the notice says that nothing is being kept.
+        platform::Log::Warn("Preferences: " + opened.message);
+        platform::Log::Warn(opened.store->Keys().empty()
+                ? "Preferences: running without a saved store; progress made now will not be kept"
+                : "Preferences: showing the saved progress read-only; progress made now will not be kept");
+        prefs = std::move(opened.store);
+        break;
     case platform::SqlitePreferenceStore::OpenStatus::Unavailable:
         platform::Log::Warn(opened.message);
         platform::Log::Warn("Preferences: running without a saved store; progress made now will not be kept");
-        prefs = std::make_unique<platform::MemoryPreferenceStore>();
+        prefs = std::make_unique<platform::MemoryPreferenceStore>(platform::SaveProblem::CannotOpen);
         break;
     }
 
     Engine engine;
     SetTheEngine(&engine);
     GameServices game = CreateGameServices(options, settings, dataDir, engine);
+    engine.AddAppObject(std::make_unique<platform::SaveProblemNotice>());
 
     platform::Services services;
     services.prefs = prefs.get();

@@ -14,6 +14,11 @@ namespace platform {
 // store that tests use. Behaves like the file store in every read and write; Save() has nothing to do.
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
+    // As the fallback, `problem` says why nothing reaches the disk (the player is told); tests use None.
+    explicit MemoryPreferenceStore(SaveProblem problem = SaveProblem::None)
+        : saveProblem(problem)
+    {
+    }
     bool HasKey(std::string_view key) const override;
     std::optional<int> GetInt(std::string_view key) const override;
     std::optional<std::string> GetString(std::string_view key) const override;
@@ -28,8 +33,11 @@ public:
             keys.push_back(k);
         return keys;
     }
+    SaveProblem Problem() const override { return saveProblem; }
+    bool RetrySaving() override { return saveProblem == SaveProblem::None; }
 
 private:
+    SaveProblem saveProblem;
     std::map<std::string, std::variant<int, std::string>, std::less<>> values;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/store/DamagedCopy.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -18,9 +19,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-    constexpr const char* kLockFileName = "prefs.sqlite.lock";
-    // Rides out a brief lock by an outside tool; a store held for longer reports Busy.
-    constexpr int kBusyTimeoutMs = 100;
 
     constexpr const char* kCreateTable
         = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
@@ -46,7 +44,39 @@ namespace {
         }
     }
 
+    // What the player is told when a write fails with `rc` (and the OS error behind it).
+    SaveProblem ProblemOf(int rc, int osError)
+    {
+        switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return SaveProblem::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return SaveProblem::InUse;
+        default:
+            return osError == ENOSPC || osError == EDQUOT ? SaveProblem::DiskFull : SaveProblem::CannotWrite;
+        }
+    }
+
     std::string Quoted(const fs::path& path) { return EscapeControl(path.string()); }
+
+    // A path as a "file:" URI, every byte outside the unreserved set percent-encoded, so that a '?', '#'
+    // or '%' in the player's folder name stays part of the path.
+    std::string FileUri(const fs::path& path)
+    {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string uri = "file:";
+        for (unsigned char c : path.string()) {
+            if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
+                uri += static_cast<char>(c);
+            else {
+                uri += '%';
+                uri += kHex[c >> 4];
+                uri += kHex[c & 15];
+            }
+        }
+        return uri;
+    }
 
     bool IsDirectory(const fs::path& path)
     {
@@ -147,6 +177,75 @@ namespace {
         sqlite3_finalize(statement);
         return rc;
     }
+
+    // A row's value as the store reads it: INTEGER within 32 bits, or TEXT; anything else has none.
+    template <class Value> std::optional<Value> ColumnValue(sqlite3_stmt* statement, int column)
+    {
+        switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: {
+            // Only an outside edit can store a wider integer; it is not a value of this store.
+            sqlite3_int64 value = sqlite3_column_int64(statement, column);
+            if (value < INT_MIN || value > INT_MAX)
+                return std::nullopt;
+            return std::optional<Value>(std::in_place, std::in_place_index<0>, static_cast<int>(value));
+        }
+        case SQLITE_TEXT: {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return std::optional<Value>(std::in_place, std::in_place_index<1>, text,
+                static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // Every row of a store file, read without writing anything: read-only first (which needs the "-shm"
+    // beside the file, or to be allowed to make it), then as an immutable file, which reads the main
+    // file alone. That misses what only the write-ahead log holds, so it is the last resort.
+    template <class Snapshot> bool ReadRows(const fs::path& file, Snapshot& rows, std::string& note)
+    {
+        struct Attempt {
+            std::string name;
+            int flags;
+        };
+        const Attempt attempts[] = {
+            { file.string(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE },
+            { FileUri(file) + "?immutable=1",
+                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE },
+        };
+        for (const auto& attempt : attempts) {
+            sqlite3* db = nullptr;
+            int rc = sqlite3_open_v2(attempt.name.c_str(), &db, attempt.flags, nullptr);
+            sqlite3_stmt* statement = nullptr;
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db, SqlitePreferenceStore::kOpenBusyTimeoutMs);
+                rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+            }
+            Snapshot read;
+            while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+                rc = sqlite3_step(statement);
+                if (rc != SQLITE_ROW)
+                    break;
+                auto key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                if (key != nullptr)
+                    read[std::string(key, static_cast<size_t>(sqlite3_column_bytes(statement, 0)))]
+                        = ColumnValue<typename Snapshot::mapped_type::value_type>(statement, 1);
+            }
+            note = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_finalize(statement);
+            sqlite3_close_v2(db);
+            if (rc == SQLITE_DONE) {
+                rows = std::move(read);
+                std::error_code ec;
+                if (&attempt != &attempts[0] && fs::file_size(file.string() + "-wal", ec) > 0 && !ec)
+                    note = "the changes still in its write-ahead log could not be read";
+                else
+                    note.clear();
+                return true;
+            }
+        }
+        return false;
+    }
 }
 
 struct SqlitePreferenceStore::Connection {
@@ -156,6 +255,8 @@ struct SqlitePreferenceStore::Connection {
     sqlite3_stmt* deleteValue = nullptr;
     bool isNewFile = false;
     bool notOurTable = false;
+    int failRc = SQLITE_OK; // Why the last Open failed, with the OS error behind it.
+    int failErrno = 0;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -198,6 +299,8 @@ struct SqlitePreferenceStore::Connection {
             reason = std::string("not a preference store: ") + sqlite3_errmsg(db);
             return Outcome::Damaged;
         }
+        failRc = rc;
+        failErrno = db != nullptr ? sqlite3_system_errno(db) : 0;
         reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return Classify(rc);
     }
@@ -217,10 +320,11 @@ struct SqlitePreferenceStore::Connection {
         if (rc != SQLITE_OK)
             return Fail(rc, reason);
         if (sqlite3_db_readonly(db, "main") == 1) {
+            failRc = SQLITE_READONLY;
             reason = "the file cannot be written";
             return Outcome::Unavailable;
         }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
 
         // The check comes before anything is written, so a damaged file is recognised as it was found.
         std::string check;
@@ -256,6 +360,7 @@ struct SqlitePreferenceStore::Connection {
             if ((rc = PrepareStatements()) != SQLITE_OK)
                 return Fail(rc, reason);
         }
+        sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
         return Outcome::Ok;
     }
 };
@@ -269,7 +374,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
         result.message = error;
         return result;
     }
-    auto locked = StoreLock::Acquire(dataDir / kLockFileName);
+    auto locked = StoreLock::Acquire(dataDir);
     if (locked.status != StoreLock::Status::Held) {
         result.status = locked.status == StoreLock::Status::Busy ? OpenStatus::Busy : OpenStatus::Unavailable;
         result.message = EscapeControl(locked.error);
@@ -280,20 +385,22 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
     Connection connection;
     std::string reason;
     Outcome outcome = connection.Open(file, reason);
+    bool damagedInPlace = false;
     if (outcome == Outcome::Damaged) {
         connection.Abandon();
         auto copy = MoveAsideDamaged(file, clock != nullptr ? clock() : std::time(nullptr), error);
         if (!copy) {
-            result.message
-                = Quoted(file) + " is damaged (" + EscapeControl(reason) + ") and " + EscapeControl(error);
-            return result;
+            reason = "damaged (" + reason + ") and " + error;
+            damagedInPlace = true;
+            outcome = Outcome::Unavailable;
+        } else {
+            Log::Warn("Preferences: " + Quoted(file) + " was damaged (" + EscapeControl(reason)
+                + "); moved it to " + Quoted(copy->path) + " and started with fresh preferences");
+            result.damagedCopy = copy->path;
+            outcome = connection.Open(file, reason);
+            if (outcome == Outcome::Damaged)
+                outcome = Outcome::Unavailable; // A fresh file that fails is not the old damage; never loop.
         }
-        Log::Warn("Preferences: " + Quoted(file) + " was damaged (" + EscapeControl(reason)
-            + "); moved it to " + Quoted(copy->path) + " and started with fresh preferences");
-        result.damagedCopy = copy->path;
-        outcome = connection.Open(file, reason);
-        if (outcome == Outcome::Damaged)
-            outcome = Outcome::Unavailable; // A fresh file that fails is not the old damage; never loop.
     }
     switch (outcome) {
     case Outcome::Ok:
@@ -302,9 +409,29 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
         result.status = OpenStatus::Busy;
         result.message = Quoted(file) + " is in use by another program: " + EscapeControl(reason);
         return result;
-    default:
+    default: {
+        // The progress in a file that cannot be written is still the player's: read it, keep what is
+        // played now in memory, and say so. Nothing here writes, moves or removes anything.
+        connection.Abandon();
+        result.status = OpenStatus::ReadOnly;
         result.message = "cannot open " + Quoted(file) + ": " + EscapeControl(reason);
+        struct stat info;
+        const bool exists = ::stat(file.c_str(), &info) == 0;
+        const bool isFile = exists && S_ISREG(info.st_mode);
+        // A directory (or anything else) in the file's place holds no progress, and is never touched.
+        SaveProblem why = isFile || !exists ? ProblemOf(connection.failRc, connection.failErrno)
+                                            : SaveProblem::CannotOpen;
+        Snapshot rows;
+        std::string note;
+        if (isFile && !damagedInPlace) {
+            if (!ReadRows(file, rows, note))
+                result.message += "; its progress cannot be read either (" + EscapeControl(note) + ")";
+            else if (!note.empty())
+                result.message += "; " + note;
+        }
+        result.store.reset(new SqlitePreferenceStore(std::move(locked.lock), file, std::move(rows), why));
         return result;
+    }
     }
 
     result.status = OpenStatus::Ok;
@@ -327,8 +454,22 @@ SqlitePreferenceStore::SqlitePreferenceStore(StoreLock heldLock, Connection&& co
 {
 }
 
+SqlitePreferenceStore::SqlitePreferenceStore(
+    StoreLock heldLock, fs::path storeFile, Snapshot rows, SaveProblem why)
+    : lock(std::move(heldLock))
+    , file(std::move(storeFile))
+    , isReadOnly(true)
+    , snapshot(std::move(rows))
+    , problem(why)
+{
+}
+
 SqlitePreferenceStore::~SqlitePreferenceStore()
 {
+    // The last chance for what is still queued; no frame waits any more, so it may wait longer.
+    if (!pending.empty() && !Flush(kOpenBusyTimeoutMs))
+        Log::Warn("Preferences: " + std::to_string(pending.size()) + " change(s) could not be saved in "
+            + Quoted(file) + " before the game ended; they are lost");
     for (auto* statement : { selectValue, upsertValue, deleteValue })
         sqlite3_finalize(statement);
     // The last close checkpoints the log into the main file.
@@ -337,104 +478,191 @@ SqlitePreferenceStore::~SqlitePreferenceStore()
 
 std::vector<std::string> SqlitePreferenceStore::Keys() const
 {
-    // Rare (the driver's dump): a one-off statement, sorted by key bytes.
-    std::vector<std::string> keys;
+    // Rare (the driver's dump): a one-off statement, sorted by key bytes, with the pending writes on top.
+    std::map<std::string, bool, std::less<>> keys;
+    for (const auto& [key, value] : snapshot)
+        keys[key] = true;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &statement, nullptr) != SQLITE_OK)
-        return keys;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        int size = sqlite3_column_bytes(statement, 0);
-        if (text)
-            keys.emplace_back(text, std::size_t(size));
+    if (db != nullptr
+        && sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &statement, nullptr)
+            == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            int size = sqlite3_column_bytes(statement, 0);
+            if (text)
+                keys[std::string(text, std::size_t(size))] = true;
+        }
+        sqlite3_finalize(statement);
     }
-    sqlite3_finalize(statement);
-    return keys;
+    for (const auto& write : pending)
+        keys[write.key] = write.value.has_value();
+    std::vector<std::string> present;
+    for (auto& [key, isThere] : keys)
+        if (isThere)
+            present.push_back(key);
+    return present;
+}
+
+std::optional<SqlitePreferenceStore::Value> SqlitePreferenceStore::Read(
+    std::string_view key, bool& present) const
+{
+    // What is waiting to be saved is what the game last set: reads must see it.
+    if (auto at = pendingAt.find(key); at != pendingAt.end()) {
+        present = pending[at->second].value.has_value();
+        return pending[at->second].value;
+    }
+    if (db == nullptr) {
+        auto found = snapshot.find(key);
+        present = found != snapshot.end();
+        return present ? found->second : std::nullopt;
+    }
+    StatementUse use(selectValue);
+    BindText(selectValue, 1, key);
+    int rc = sqlite3_step(selectValue);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        ReportFailure("read", key, "it reads as absent", rc);
+        present = false;
+        return std::nullopt;
+    }
+    ClearFailure();
+    present = rc == SQLITE_ROW;
+    return present ? ColumnValue<Value>(selectValue, 0) : std::nullopt;
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const
 {
-    StatementUse use(selectValue);
-    BindText(selectValue, 1, key);
-    int rc = sqlite3_step(selectValue);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        ReportFailure("read", key, "it reads as absent", rc);
-        return false;
-    }
-    ClearFailure();
-    return rc == SQLITE_ROW;
+    bool present = false;
+    Read(key, present);
+    return present;
 }
 
 std::optional<int> SqlitePreferenceStore::GetInt(std::string_view key) const
 {
-    StatementUse use(selectValue);
-    BindText(selectValue, 1, key);
-    int rc = sqlite3_step(selectValue);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        ReportFailure("read", key, "it reads as absent", rc);
-        return std::nullopt;
-    }
-    ClearFailure();
-    if (rc == SQLITE_DONE || sqlite3_column_type(selectValue, 0) != SQLITE_INTEGER)
-        return std::nullopt;
-    // Only an outside edit can store a wider integer; it is not a value of this store.
-    sqlite3_int64 value = sqlite3_column_int64(selectValue, 0);
-    if (value < INT_MIN || value > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
+    bool present = false;
+    auto value = Read(key, present);
+    if (const int* number = value ? std::get_if<int>(&*value) : nullptr)
+        return *number;
+    return std::nullopt;
 }
 
 std::optional<std::string> SqlitePreferenceStore::GetString(std::string_view key) const
 {
-    StatementUse use(selectValue);
-    BindText(selectValue, 1, key);
-    int rc = sqlite3_step(selectValue);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        ReportFailure("read", key, "it reads as absent", rc);
-        return std::nullopt;
-    }
-    ClearFailure();
-    if (rc == SQLITE_DONE || sqlite3_column_type(selectValue, 0) != SQLITE_TEXT)
-        return std::nullopt;
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(selectValue, 0));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(selectValue, 0)));
+    bool present = false;
+    auto value = Read(key, present);
+    if (auto* text = value ? std::get_if<std::string>(&*value) : nullptr)
+        return std::move(*text);
+    return std::nullopt;
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value)
 {
-    StatementUse use(upsertValue);
-    BindText(upsertValue, 1, key);
-    sqlite3_bind_int(upsertValue, 2, value);
-    int rc = sqlite3_step(upsertValue);
-    if (rc != SQLITE_DONE)
-        return ReportFailure("set", key, "the value is not kept", rc);
-    ClearFailure();
+    Write(key, std::optional<Value>(std::in_place, std::in_place_index<0>, value));
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value)
 {
-    StatementUse use(upsertValue);
-    BindText(upsertValue, 1, key);
-    int rc = BindText(upsertValue, 2, value);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(upsertValue);
-    if (rc != SQLITE_DONE)
-        return ReportFailure("set", key, "the value is not kept", rc);
-    ClearFailure();
+    Write(key, std::optional<Value>(std::in_place, std::in_place_index<1>, value));
 }
 
-void SqlitePreferenceStore::DeleteKey(std::string_view key)
+void SqlitePreferenceStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
+
+int SqlitePreferenceStore::StepWrite(std::string_view key, const std::optional<Value>& value)
 {
-    StatementUse use(deleteValue);
-    BindText(deleteValue, 1, key);
-    int rc = sqlite3_step(deleteValue);
-    if (rc != SQLITE_DONE)
-        return ReportFailure("delete", key, "the key stays", rc);
-    ClearFailure();
+    sqlite3_stmt* statement = value ? upsertValue : deleteValue;
+    StatementUse use(statement);
+    int rc = BindText(statement, 1, key);
+    if (rc == SQLITE_OK && value) {
+        if (const int* number = std::get_if<int>(&*value))
+            rc = sqlite3_bind_int(statement, 2, *number);
+        else
+            rc = BindText(statement, 2, std::get<std::string>(*value));
+    }
+    return rc == SQLITE_OK ? sqlite3_step(statement) : rc;
 }
+
+void SqlitePreferenceStore::Write(std::string_view key, std::optional<Value> value)
+{
+    if (pending.empty() && !isReadOnly) {
+        // The usual case: one statement, committed on its own.
+        int rc = StepWrite(key, value);
+        if (rc == SQLITE_DONE) {
+            ClearFailure();
+            return;
+        }
+        std::string why = sqlite3_errmsg(db);
+        Queue(key, std::move(value));
+        NoteWriteFailure("set", key, rc, why);
+        return;
+    }
+    // Something is already waiting: this write goes behind it, and they land together or not at all.
+    Queue(key, std::move(value));
+    if (!isReadOnly)
+        Flush(0);
+}
+
+void SqlitePreferenceStore::Queue(std::string_view key, std::optional<Value> value)
+{
+    if (auto at = pendingAt.find(key); at != pendingAt.end()) {
+        pending[at->second].value = std::move(value);
+        return;
+    }
+    pendingAt.emplace(std::string(key), pending.size());
+    pending.push_back({ std::string(key), std::move(value) });
+}
+
+bool SqlitePreferenceStore::Flush(int waitMs)
+{
+    if (pending.empty())
+        return true;
+    if (isReadOnly)
+        return false;
+    sqlite3_busy_timeout(db, waitMs);
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < pending.size(); ++i)
+        if (int stepped = StepWrite(pending[i].key, pending[i].value); stepped != SQLITE_DONE)
+            rc = stepped;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
+    if (rc != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db);
+        if (sqlite3_get_autocommit(db) == 0)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        NoteWriteFailure("save", "", rc, why);
+        return false;
+    }
+    Log::Info("Preferences: saved the " + std::to_string(pending.size()) + " change(s) that were waiting in "
+        + Quoted(file));
+    pending.clear();
+    pendingAt.clear();
+    problem = SaveProblem::None;
+    ClearFailure();
+    return true;
+}
+
+void SqlitePreferenceStore::NoteWriteFailure(
+    std::string_view action, std::string_view key, int rc, const std::string& why)
+{
+    // One line per episode (or change of cause): retries every second must not flood the log.
+    const SaveProblem was = problem;
+    problem = ProblemOf(rc, sqlite3_system_errno(db));
+    if (was == problem)
+        return;
+    lastFailure = 0;
+    ReportFailure(action, key,
+        "kept in memory with " + std::to_string(pending.size()) + " change(s) waiting; trying again later",
+        rc, why);
+}
+
+bool SqlitePreferenceStore::RetrySaving() { return Flush(0); }
 
 void SqlitePreferenceStore::Save()
 {
+    if (isReadOnly)
+        return;
+    // Pending writes first: a checkpoint is only worth its sync once they are in.
+    if (!Flush(0))
+        return;
     // Copies the log into the main file, syncing both, and empties the log.
     int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -447,13 +675,19 @@ void SqlitePreferenceStore::Save()
 void SqlitePreferenceStore::ReportFailure(
     std::string_view action, std::string_view key, std::string_view outcome, int rc) const
 {
+    ReportFailure(action, key, outcome, rc, sqlite3_errmsg(db));
+}
+
+void SqlitePreferenceStore::ReportFailure(std::string_view action, std::string_view key,
+    std::string_view outcome, int rc, const std::string& why) const
+{
     if (rc == lastFailure)
         return;
     lastFailure = rc;
     std::string line = "Preferences: cannot " + std::string(action);
     if (!key.empty())
         line += " '" + EscapeControl(key) + "'";
-    line += " in " + Quoted(file) + ": " + EscapeControl(sqlite3_errmsg(db)) + "; " + std::string(outcome);
+    line += " in " + Quoted(file) + ": " + EscapeControl(why) + "; " + std::string(outcome);
     Log::Warn(line);
 }
 

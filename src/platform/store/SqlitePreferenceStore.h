@@ -7,8 +7,11 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -30,14 +33,26 @@ namespace platform {
 // the platter. Save() checkpoints the log into the main file with a full sync (and syncs the directory
 // once after the file was created), so what was saved also survives a power cut.
 //
-// Only one running game may hold the store: it keeps an exclusive flock on prefs.sqlite.lock beside
-// the file for its whole life. Main thread only.
+// A set that cannot be committed (the disk is full, another program holds the write lock longer than
+// the short wait a frame can afford) is not dropped: it joins a queue of pending writes, reads see it at
+// once, and Problem() says why it is not on disk. The next set, Save(), RetrySaving() and the end of the
+// store commit the whole queue in one transaction, in order, so the file only ever holds a prefix of
+// what was set: a later "NextLevel" never lands without the record that earned it. A later write of a
+// key already queued updates that entry in place, which keeps this promise because the queue commits
+// all at once or not at all.
+//
+// Only one running game may hold the store: it keeps an exclusive flock on the data directory for its
+// whole life (StoreLock). Main thread only.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     enum class OpenStatus {
         Ok, // `store` is set.
         Busy, // Another running copy of the game holds the store; nothing was touched. Say so and end.
-        Unavailable, // The store cannot be opened at all; run on a MemoryPreferenceStore and warn.
+        // `store` is set, but nothing set reaches the file in this run (it cannot be written, or is not a
+        // file at all): the store holds what could be read of the file, possibly nothing, keeps every
+        // change in memory and reports the Problem(). Warn with `message`.
+        ReadOnly,
+        Unavailable, // No store at all (the data directory is unusable); run on a MemoryPreferenceStore.
     };
     struct OpenResult {
         OpenStatus status = OpenStatus::Unavailable;
@@ -50,11 +65,19 @@ public:
     // Creates `dataDir` (and missing parents, mode 0700) when needed, takes the lock, opens the file and
     // runs PRAGMA quick_check. A damaged file (not a database, malformed, failing the check) is moved
     // aside with its side files to prefs.sqlite.damaged-<UTC time>, never over an existing file, one
-    // warning line is logged, and a fresh store is opened. Busy and Unavailable are only reported; the
-    // caller writes the line. `clock` names the damaged copy (the wall clock when null).
+    // warning line is logged, and a fresh store is opened. A file that can be read but not written is
+    // read (read-only, without touching it) into a ReadOnly store; a directory in its place is never
+    // touched. Busy, ReadOnly and Unavailable are only reported; the caller writes the line. `clock`
+    // names the damaged copy (the wall clock when null). Blocks up to kOpenBusyTimeoutMs for another
+    // program's write.
     static OpenResult Open(const std::filesystem::path& dataDir, Clock clock = nullptr);
 
     static constexpr const char* kFileName = "prefs.sqlite";
+    // How long a write waits for another program's write lock: briefly on the frame (a set and a retry
+    // run inside a frame), longer where no frame waits (opening, and the last try as the store ends).
+    // While writes are pending, sets and retries do not wait at all: the queue keeps them.
+    static constexpr int kFrameBusyTimeoutMs = 100;
+    static constexpr int kOpenBusyTimeoutMs = 2000;
 
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -68,14 +91,37 @@ public:
     void DeleteKey(std::string_view key) override;
     void Save() override;
     std::vector<std::string> Keys() const override;
+    SaveProblem Problem() const override { return problem; }
+    bool RetrySaving() override;
 
 private:
     struct Connection;
+    // No value: the key was deleted. A row of a storage class the store never writes has no value either.
+    using Value = std::variant<int, std::string>;
+    struct PendingWrite {
+        std::string key;
+        std::optional<Value> value; // None: a delete.
+    };
+    using Snapshot = std::map<std::string, std::optional<Value>, std::less<>>;
+
     SqlitePreferenceStore(StoreLock heldLock, Connection&& connection, std::filesystem::path file);
+    // A ReadOnly store: `rows` is what could be read of the file.
+    SqlitePreferenceStore(StoreLock heldLock, std::filesystem::path file, Snapshot rows, SaveProblem why);
+
+    // The value under `key` as the game sees it (pending writes first); `present` is HasKey.
+    std::optional<Value> Read(std::string_view key, bool& present) const;
+    void Write(std::string_view key, std::optional<Value> value);
+    int StepWrite(std::string_view key, const std::optional<Value>& value);
+    void Queue(std::string_view key, std::optional<Value> value);
+    // Commits the whole queue in one transaction, waiting up to `waitMs` for the write lock.
+    bool Flush(int waitMs);
+    void NoteWriteFailure(std::string_view action, std::string_view key, int rc, const std::string& why);
 
     // A failure is logged once until a different one happens or the store works again, so a failing
     // disk does not flood the log with a line per frame.
     void ReportFailure(std::string_view action, std::string_view key, std::string_view outcome, int rc) const;
+    void ReportFailure(std::string_view action, std::string_view key, std::string_view outcome, int rc,
+        const std::string& why) const;
     void ClearFailure() const { lastFailure = 0; }
 
     StoreLock lock; // Declared first: released only after the database is closed.
@@ -86,6 +132,11 @@ private:
     sqlite3_stmt* upsertValue = nullptr;
     sqlite3_stmt* deleteValue = nullptr;
     mutable int lastFailure = 0;
+    bool isReadOnly = false; // Nothing reaches the file in this run; `snapshot` holds what was read.
+    Snapshot snapshot;
+    std::vector<PendingWrite> pending; // In the order first written; see the class comment.
+    std::map<std::string, std::size_t, std::less<>> pendingAt; // Key -> index in `pending`.
+    SaveProblem problem = SaveProblem::None;
 };
 
 } // namespace platform

@@ -1,4 +1,4 @@
-// StoreLock.cpp — flock on the store's lock file.
+// StoreLock.cpp — flock on the store's data directory.
 #include "platform/store/StoreLock.h"
 
 #include <cerrno>
@@ -10,12 +10,13 @@
 
 namespace platform {
 
-StoreLock::Result StoreLock::Acquire(const std::filesystem::path& lockFile)
+StoreLock::Result StoreLock::Acquire(const std::filesystem::path& dataDir)
 {
     Result result;
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        result.error = "cannot open the lock file " + lockFile.string() + ": " + std::strerror(errno);
+        result.error
+            = "cannot open the data directory " + dataDir.string() + " to lock it: " + std::strerror(errno);
         return result;
     }
     int rc;
@@ -27,9 +28,9 @@ StoreLock::Result StoreLock::Acquire(const std::filesystem::path& lockFile)
         ::close(fd);
         if (err == EWOULDBLOCK) {
             result.status = Status::Busy;
-            result.error = lockFile.string() + " is locked by another running copy of the game";
+            result.error = dataDir.string() + " is locked by another running copy of the game";
         } else
-            result.error = "cannot lock " + lockFile.string() + ": " + std::strerror(err);
+            result.error = "cannot lock " + dataDir.string() + ": " + std::strerror(err);
         return result;
     }
     result.status = Status::Held;

@@ -6,17 +6,20 @@
 
 namespace platform {
 
-// Holds flock(LOCK_EX) on a lock file beside the store for as long as the object lives. The lock belongs
-// to the open file, so a second Acquire on the same file fails as Busy even within one process, and a
-// crashed or killed game releases it with its descriptors. The descriptor is close-on-exec so programs
-// the game starts never inherit the lock.
+// Holds flock(LOCK_EX) on the data directory itself for as long as the object lives. A lock file beside
+// the store could be deleted under a running game, letting a second copy in; the directory cannot go
+// while it holds the store, and no write permission is needed to lock it, so a read-only folder is
+// guarded too. The lock belongs to the open descriptor, so a second Acquire fails as Busy even within
+// one process, and a crashed or killed game releases it with its descriptors. SQLite's own fcntl locks
+// are on the store file, not on this descriptor, so neither disturbs the other. The descriptor is
+// close-on-exec so programs the game starts never inherit the lock.
 class StoreLock {
 public:
     enum class Status { Held, Busy, Failed };
     struct Result;
 
-    // Creates the lock file when missing (mode 0600); never blocks.
-    static Result Acquire(const std::filesystem::path& lockFile);
+    // Never blocks; the directory must exist.
+    static Result Acquire(const std::filesystem::path& dataDir);
 
     StoreLock() = default;
     StoreLock(StoreLock&& other) noexcept;

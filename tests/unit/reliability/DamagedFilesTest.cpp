@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <random>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -334,8 +335,50 @@ const DamageCase kCases[] = {
             EXPECT_EQ(ReadFile(box.Store() / "keep"), "the player's own file")
                 << "nothing in the way is touched";
             EXPECT_TRUE(box.DamagedCopies().empty());
+            json::Document dump = run.LastDump();
+            EXPECT_EQ(dump.Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), true)
+                << "the player is told that nothing is kept";
+            EXPECT_EQ(dump.Root()["nodes"]["saveProblemText"]["text"].AsString(),
+                "Progress is not being saved: the save file cannot be opened.");
         },
         false },
+    { "StoreWriteLockedByAnotherProgram",
+        [](Sandbox& box) {
+            Game game(box, {});
+            game.Send("start\nwait 4\npref get NextLevel\n");
+            EXPECT_EQ(game.ReadLine(), R"({"pref":"NextLevel","value":3})");
+            // A database tool holds the write lock while the player plays on.
+            sqlite3* holder = nullptr;
+            sqlite3_open(box.Store().c_str(), &holder);
+            EXPECT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            game.Send("pref set Sound int 0\npref set PlayCount int 7\npref get PlayCount\nwait 1\ndump\n");
+            EXPECT_EQ(game.ReadLine(), R"({"pref":"PlayCount","value":7})") << "the change is read back";
+            json::Document locked = json::Document::Parse(game.ReadLine());
+            EXPECT_EQ(locked.Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), true);
+            EXPECT_EQ(locked.Root()["nodes"]["saveProblemText"]["text"].AsString(),
+                "Progress is not being saved: another program is using the save file.");
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            game.Send("wait 2\ndump\n");
+            Outcome run;
+            run.status = game.Finish();
+            run.log = game.Log();
+            run.answers = game.answers;
+            return run;
+        },
+        0,
+        { "Preferences: cannot set 'Sound' in {data}/prefs.sqlite: ",
+            "Notice: Progress is not being saved: another program is using the save file.",
+            "Preferences: saved the 2 change(s) that were waiting in {data}/prefs.sqlite",
+            "Notice: progress is being saved again" },
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_EQ(run.LastDump().Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), false)
+                << "the notice goes once a retry lands";
+            auto opened = platform::SqlitePreferenceStore::Open(box.data);
+            ASSERT_TRUE(opened.store) << opened.message;
+            EXPECT_EQ(opened.store->GetInt("Sound"), 0);
+            EXPECT_EQ(opened.store->GetInt("PlayCount"), 7);
+        } },
     { "StoreBusyInAnotherRunningCopy",
         [](Sandbox& box) {
             // The first copy holds the store; it answers once it has it open.

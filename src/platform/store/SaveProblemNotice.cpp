@@ -1,0 +1,91 @@
+// SaveProblemNotice.cpp — showing, updating and clearing the not-saving strip, and the retry timer.
+#include "platform/store/SaveProblemNotice.h"
+
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/standins/OverlayNodes.h"
+
+namespace platform {
+
+std::string SaveProblemNotice::Text(SaveProblem problem)
+{
+    switch (problem) {
+    case SaveProblem::None:
+        return {};
+    case SaveProblem::DiskFull:
+        return "Progress is not being saved: the disk is full.";
+    case SaveProblem::InUse:
+        return "Progress is not being saved: another program is using the save file.";
+    case SaveProblem::CannotWrite:
+        return "Progress is not being saved: the save file cannot be written.";
+    case SaveProblem::CannotOpen:
+        return "Progress is not being saved: the save file cannot be opened.";
+    }
+    return {};
+}
+
+void SaveProblemNotice::Start() { Refresh(); }
+void SaveProblemNotice::Update() { Refresh(); }
+
+void SaveProblemNotice::Refresh()
+{
+    PreferenceStore* prefs = Current().prefs;
+    SaveProblem problem = prefs ? prefs->Problem() : SaveProblem::None;
+    if (problem == SaveProblem::None) {
+        if (shown != SaveProblem::None)
+            Hide();
+        return;
+    }
+    if (problem != shown || !overlay::Attached(strip))
+        Show(problem);
+    else if (ui::Node* root = overlay::Root(); root && root->Children().back().get() != strip)
+        strip->SetAsLastSibling(); // Above an ad or a share sheet opened since.
+    if (retries == 0 || !IsRoutineRunning(retries))
+        retries = StartRoutine(RetryWhileFailing());
+}
+
+void SaveProblemNotice::Show(SaveProblem problem)
+{
+    std::string text = Text(problem);
+    if (shown == SaveProblem::None)
+        Log::Warn("Notice: " + text);
+    shown = problem;
+    ui::Node* root = overlay::Root();
+    if (!root)
+        return;
+    if (!overlay::Attached(strip)) {
+        // At the bottom edge: clear of the ad's close control and of the toasts.
+        auto node = overlay::Panel("saveProblemNotice", ui::Color { 0.55f, 0.12f, 0.1f, 0.94f }, false);
+        node->rect.SetFixed({ 0.5f, 1 }, { 0, -40 }, { 720, 80 });
+        auto label = overlay::Text("saveProblemText", "", 28, ui::Color { 1, 1, 1, 1 });
+        overlay::Stretch(*label);
+        node->AddChild(std::move(label));
+        strip = root->AddChild(std::move(node));
+    }
+    strip->SetAsLastSibling();
+    strip->SetActive(true);
+    if (ui::Node* label = strip->Find("saveProblemText"); label && label->label)
+        label->label->text = text;
+}
+
+void SaveProblemNotice::Hide()
+{
+    Log::Info("Notice: progress is being saved again");
+    shown = SaveProblem::None;
+    if (overlay::Attached(strip))
+        strip->SetActive(false);
+    StopRoutine(retries);
+    retries = 0;
+}
+
+TimedRoutine SaveProblemNotice::RetryWhileFailing()
+{
+    for (;;) {
+        co_await WaitSeconds(kRetrySeconds); // Game time: also what wakes an idle desktop loop.
+        PreferenceStore* prefs = Current().prefs;
+        if (!prefs || prefs->Problem() == SaveProblem::None || prefs->RetrySaving())
+            co_return;
+    }
+}
+
+} // namespace platform
