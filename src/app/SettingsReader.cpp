@@ -74,16 +74,14 @@ namespace {
             { "adSimulation.latencySeconds", Number(s.adSimulation.latencySeconds, 0, 3600),
                 "a number of seconds from 0 to 3600" },
             { "adSimulation.fillRate", Number(s.adSimulation.fillRate, 0, 1), "a number from 0 to 1" },
-            { "adSimulation.failShowRate", Number(s.adSimulation.failShowRate, 0, 1),
-                "a number from 0 to 1" },
+            { "adSimulation.failShowRate", Number(s.adSimulation.failShowRate, 0, 1), "a number from 0 to 1" },
         };
     }
 
     void Walk(json::Value v, const std::string& prefix, std::vector<Key>& keys, std::string_view source)
     {
         for (std::size_t i = 0; i < v.Size(); ++i) {
-            std::string name
-                = prefix.empty() ? std::string(v.KeyAt(i)) : prefix + "." + std::string(v.KeyAt(i));
+            std::string name = prefix.empty() ? std::string(v.KeyAt(i)) : prefix + "." + std::string(v.KeyAt(i));
             json::Value m = v.ValueAt(i);
             Key* key = nullptr;
             bool isPrefix = false;
@@ -95,8 +93,8 @@ namespace {
             }
             if (key) {
                 if (!key->apply(m))
-                    platform::Log::Warn("Settings " + std::string(source) + ": '" + name + "' must be "
-                        + key->expected + "; keeping the value it had");
+                    platform::Log::Warn("Settings " + std::string(source) + ": '" + name + "' must be " + key->expected
+                        + "; keeping the value it had");
             } else if (isPrefix && m.IsObject())
                 Walk(m, name, keys, source);
             else // The key is the file's own text: escaped, so a control character cannot break the line.
@@ -114,8 +112,7 @@ bool ApplySettings(platform::Settings& settings, std::string_view text, std::str
     json::Document doc = json::Document::Parse(text);
     if (!doc.Ok() || !doc.Root().IsObject()) {
         platform::Log::Warn("Settings " + std::string(source) + ": not a settings document ("
-            + (doc.Ok() ? std::string("the top level must be an object") : doc.Error())
-            + "); none of it is used");
+            + (doc.Ok() ? std::string("the top level must be an object") : doc.Error()) + "); none of it is used");
         return false;
     }
     auto keys = Keys(settings);
