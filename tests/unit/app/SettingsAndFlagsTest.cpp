@@ -124,19 +124,34 @@ TEST(Settings, OnlyRegularFilesOfASaneSizeAreRead)
 
 TEST(CommandLine, TakesKnownFlagsAndRefusesOthers)
 {
-    auto ok = app::ParseCommandLine({ "--headless", "--seed", "7", "--resources", "a", "--resources", "b",
-        "--open", "GamePlay", "--level", "3", "--offline" });
+    auto ok = app::ParseCommandLine({ "--seed", "7", "--resources", "a", "--resources", "b", "--open",
+        "GamePlay", "--level", "3", "--offline" });
     ASSERT_TRUE(ok.options);
-    EXPECT_TRUE(ok.options->headless);
     EXPECT_EQ(ok.options->seed, 7u);
     EXPECT_EQ(ok.options->resources, (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(ok.options->openScreen, "GamePlay");
     EXPECT_EQ(ok.options->openLevel, 3);
     EXPECT_TRUE(ok.options->offline);
+    EXPECT_TRUE(app::ParseCommandLine({ "--headless", "--seed", "1" }).options->headless);
 
-    for (std::vector<std::string> bad : { std::vector<std::string> { "--fullscreen" }, { "--seed", "x" },
-             { "--seed", "-1" }, { "--data-dir" }, { "--level", "2" } }) {
-        auto r = app::ParseCommandLine(bad);
-        EXPECT_FALSE(r.options) << bad[0];
-        EXPECT_FALSE(r.error.empty());
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error; // Part of the message.
+    };
+    const Bad bad[] = {
+        { { "--fullscreen" }, "unknown option '--fullscreen'" },
+        { { "--seed", "x" }, "--seed needs a whole number" },
+        { { "--seed", "-1" }, "--seed needs a whole number" },
+        { { "--data-dir" }, "--data-dir needs a value" },
+        { { "--level", "2" }, "--level goes with --open SCREEN" },
+        { { "--open", "GamePlay", "--level", "two" }, "--level needs a level number" },
+        // Headless, the driver's commands start the game: an --open would be dropped without a word.
+        { { "--headless", "--open", "MainMenu" }, "--open is for the window" },
+        { { "--open", "GamePlay", "--level", "3", "--headless" }, "--open is for the window" },
+    };
+    for (const Bad& b : bad) {
+        auto r = app::ParseCommandLine(b.args);
+        EXPECT_FALSE(r.options) << b.args[0];
+        EXPECT_NE(r.error.find(b.error), std::string::npos) << r.error;
     }
 }
