@@ -1,6 +1,7 @@
 // SettingsFuzz.cpp — the settings reader over a fuzzed settings document.
 #include "FuzzSupport.h"
 #include "app/SettingsReader.h"
+#include "platform/WebLink.h"
 
 #include <cmath>
 
@@ -18,15 +19,8 @@ platform::Settings Defaults()
     return s;
 }
 
-bool IsPlainLink(const std::string& link)
-{
-    if (!link.starts_with("https://") && !link.starts_with("http://"))
-        return false;
-    for (unsigned char c : link)
-        if (c <= 0x20 || c == 0x7f)
-            return false;
-    return true;
-}
+// The opener's own check (LinkOpener::IsOpenable is this): a link the settings take is one Rate can open.
+bool IsPlainLink(const std::string& link) { return platform::IsWebLink(link); }
 
 bool Same(const platform::Settings& a, const platform::Settings& b)
 {
@@ -55,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!applied)
         FUZZ_CHECK(Same(settings, Defaults()) && lines.size() == 1);
-    // Whatever the document says, the links stay plain web links and the simulation stays in range.
+    // Whatever the document says, the links stay links the opener opens and the simulation stays in range.
     FUZZ_CHECK(IsPlainLink(settings.storePageLink) && IsPlainLink(settings.developerPageLink));
     const auto& sim = settings.adSimulation;
     FUZZ_CHECK(std::isfinite(sim.latencySeconds) && sim.latencySeconds >= 0 && sim.latencySeconds <= 3600);

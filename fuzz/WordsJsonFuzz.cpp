@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every input starts from the same statics and the same random stream, so a crash replays.
     WordsJson::showedId.clear();
     WordsJson::previousId = -1;
+    WordsJson::ForgetReportedRecords(); // Else the set of reported records grows with every input.
     platform::SeedSource::UseFixedSeed(1);
     platform::ResetSharedRandom();
 
@@ -26,10 +27,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Word& word : words)
         ids.insert(word.id);
 
-    // Lookups by every id in the list, and by one that is not in it.
-    for (int id : ids) {
-        auto found = WordsJson::GetWordFromId(id);
-        FUZZ_CHECK(found && found->id == id);
+    // Every record the reader keeps is playable: ids from 1 and unique, answers of a to z, each an
+    // anagram of the first, none repeated.
+    for (const Word& word : words) {
+        FUZZ_CHECK(word.id >= 1 && !word.correct_options.empty());
+        std::string letters = word.correct_options[0];
+        std::sort(letters.begin(), letters.end());
+        std::set<std::string> seen;
+        for (const std::string& answer : word.correct_options) {
+            FUZZ_CHECK(!answer.empty()
+                && std::all_of(answer.begin(), answer.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
+            std::string sorted = answer;
+            std::sort(sorted.begin(), sorted.end());
+            FUZZ_CHECK(sorted == letters && seen.insert(answer).second);
+        }
+    }
+    FUZZ_CHECK(ids.size() == words.size());
+
+    // Lookups by every id in the list give the record the full read kept, and one not in it gives none.
+    for (const Word& word : words) {
+        auto found = WordsJson::GetWordFromId(word.id);
+        FUZZ_CHECK(found && found->id == word.id && found->correct_options == word.correct_options
+            && found->meanings == word.meanings);
     }
     int absent = ids.empty() ? 1 : *ids.rbegin() + (*ids.rbegin() < 0x7fffffff ? 1 : 0);
     if (!ids.count(absent))

@@ -173,7 +173,13 @@ int RunApplication(const std::vector<std::string>& args)
     RegisterGameBehaviours();
 
     int status = 0;
-    if (options.headless) {
+    // An unknown screen would open as a black window and a level outside the list as an empty board.
+    std::string refused
+        = options.openScreen.empty() ? std::string() : CheckOpen(options.openScreen, options.openLevel);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "letterloom: %s\n", refused.c_str());
+        status = 2;
+    } else if (options.headless) {
         headless::DriverHooks hooks = MakeDriverHooks(game, engine);
         headless::Driver driver(engine, std::move(hooks));
         status = driver.Run(std::cin, std::cout);

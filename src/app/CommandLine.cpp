@@ -17,8 +17,9 @@ const char* UsageText()
            "  --seed N          make every random choice repeatable\n"
            "  --offline         behave as if the network were unreachable\n"
            "  --no-android      run as on a platform without the Android runtime\n"
-           "  --open SCREEN     start straight into a screen (MainMenu, GamePlay, ...)\n"
-           "  --level N         with --open: the level to play\n"
+           "  --open SCREEN     start straight into a screen (MainMenu, GamePlay, ...); not with\n"
+           "                    --headless, where the driver's open command does it\n"
+           "  --level N         with --open: the level to play, one of the word list\n"
            "  --verbose         every diagnostic line on standard error, not only warnings\n"
            "                    (all of them are kept in letterloom.log in the data directory)\n";
 }
@@ -87,6 +88,12 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args)
     }
     if (o.openLevel && o.openScreen.empty()) {
         result.error = "letterloom: --level goes with --open SCREEN";
+        return result;
+    }
+    // The driver's own commands start the headless game; an --open there would be silently dropped.
+    if (o.headless && !o.openScreen.empty()) {
+        result.error = "letterloom: --open is for the window; with --headless, send the driver's "
+                       "'open SCREEN [level N]' command";
         return result;
     }
     result.options = std::move(o);

@@ -2,11 +2,14 @@
 #include "app/Game.h"
 
 #include "app/Engine.h"
+#include "app/LayoutLoader.h"
+#include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/LevelRecord.h"
 #include "content/WordsJson.h"
 #include "menus/MenuScreens.h"
 #include "platform/DumpWriter.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "play/PlayScreen.h"
 #include "services/AdScript.h"
@@ -28,6 +31,23 @@ void LaunchGame(Engine& engine)
     auto adScript = std::make_unique<AdScript>(platform::Current().settings);
     if (adScript->Awake())
         engine.AddAppObject(std::move(adScript));
+}
+
+std::string CheckOpen(const std::string& screen, std::optional<int> level)
+{
+    if (!ScreenExists(screen))
+        return "there is no screen '" + platform::EscapeControl(screen)
+            + "' to open (MainMenu, GamePlay, ...)";
+    if (!level)
+        return {};
+    GlobalData::levels = WordsJson::GetWords();
+    if (catalogue::FindLevel(*level))
+        return {};
+    return "there is no level " + std::to_string(*level) + " in the word list (levels "
+        + (GlobalData::levels.empty()
+                ? std::string("none")
+                : std::to_string(catalogue::LevelAfter(0)) + " to " + std::to_string(catalogue::LastLevel()))
+        + ")";
 }
 
 void PrepareOpen(const std::string& /*screen*/, std::optional<int> level)

@@ -51,6 +51,9 @@ void DestroyGameServices(GameServices& services);
 void RegisterGameBehaviours();
 // Creates the game's application-wide objects (once, at launch).
 void LaunchGame(Engine& engine);
+// Why `--open SCREEN [--level N]` cannot be done (an unknown screen, or a level the word list does not
+// have), or empty when it can. Reads the word list; call once the resources are installed.
+std::string CheckOpen(const std::string& screen, std::optional<int> level);
 // Prepares the game's statics as the main menu does before a screen is opened directly.
 void PrepareOpen(const std::string& screen, std::optional<int> level);
 // The game's own sections of the driver's dump.

@@ -500,4 +500,16 @@ std::unique_ptr<ui::Node> LoadScreenLayout(std::string_view name)
     return BuildLayout(*text, path);
 }
 
+bool ScreenExists(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                || c == '-'))
+            return false;
+    auto* resources = platform::Current().resources;
+    return resources && resources->GetText("screens/" + std::string(name) + ".json").has_value();
+}
+
 } // namespace app

@@ -15,6 +15,10 @@ namespace app {
 // unreadable file gives null.
 std::unique_ptr<ui::Node> LoadScreenLayout(std::string_view name);
 
+// True when `name` is a plain screen name (letters, digits, "_" and "-") with a layout file in the
+// resource store: the screens that can be opened by name from outside the game.
+bool ScreenExists(std::string_view name);
+
 // The same from layout text; `source` names it in log lines. `problems` (if given) collects the
 // messages as well, for the layout check.
 std::unique_ptr<ui::Node> BuildLayout(std::string_view text, std::string_view source,

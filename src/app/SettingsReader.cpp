@@ -3,10 +3,14 @@
 
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/WebLink.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -31,20 +35,15 @@ namespace {
         };
     }
 
-    // A link must be an http(s) address without spaces or control characters.
+    // A link must be one the opener will open (the game's one check), or Rate and the developer page
+    // would go dead instead of keeping the link they had.
     Apply Link(std::string& field)
     {
         return [&field](json::Value v) {
             auto s = v.AsString();
-            if (!s)
+            if (!s || !platform::IsWebLink(*s))
                 return false;
-            std::string_view t = *s;
-            if (!(t.starts_with("https://") || t.starts_with("http://")))
-                return false;
-            for (unsigned char c : t)
-                if (c <= 0x20 || c == 0x7f)
-                    return false;
-            field = std::string(t);
+            field = std::string(*s);
             return true;
         };
     }
@@ -107,6 +106,9 @@ namespace {
 
 bool ApplySettings(platform::Settings& settings, std::string_view text, std::string_view source)
 {
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the document.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     json::Document doc = json::Document::Parse(text);
     if (!doc.Ok() || !doc.Root().IsObject()) {
         platform::Log::Warn("Settings " + std::string(source) + ": not a settings document ("
@@ -120,15 +122,46 @@ bool ApplySettings(platform::Settings& settings, std::string_view text, std::str
 
 bool ApplySettingsFile(platform::Settings& settings, const std::string& path, bool optional)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (!optional)
-            platform::Log::Warn("Settings " + path + ": cannot be read; none of it is used");
-        return optional;
+    // Only a regular file of a sane size is read: a device such as /dev/zero never ends, and opening a
+    // FIFO for reading would wait for a writer and hang start-up (hence O_NONBLOCK, checked before any
+    // read).
+    auto refuse = [&path](const std::string& why) {
+        platform::Log::Warn(
+            "Settings " + platform::EscapeControl(path) + ": " + why + "; none of it is used");
+        return false;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT && optional)
+            return true;
+        return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ApplySettings(settings, text.str(), path);
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse("is not a regular file");
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return refuse(std::string("cannot be read (") + std::strerror(error) + ")");
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > MaxSettingsFileBytes) {
+            ::close(fd);
+            return refuse("is larger than " + std::to_string(MaxSettingsFileBytes / 1024) + " KiB");
+        }
+    }
+    ::close(fd);
+    return ApplySettings(settings, text, path);
 }
 
 } // namespace app

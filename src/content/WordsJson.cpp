@@ -8,9 +8,12 @@
 #include "platform/ResourceStore.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -56,12 +59,66 @@ bool ReadTexts(json::Value list, std::vector<std::string>& out)
     return true;
 }
 
-// Record `index` of "words" as a Word, or none after one line saying what is wrong with it.
+// Skipped records are reported once per process: the list is read afresh on every lookup, and the same
+// damaged record would otherwise fill the log. A report is known by the record's index, what is wrong
+// and which answer, so a record already reported costs no text on later reads (the packaged list never
+// changes while the game runs).
+enum class Fault : std::uint64_t { Record, RepeatedAnswer, RepeatedId };
+
+std::unordered_set<std::uint64_t>& Reported()
+{
+    static std::unordered_set<std::uint64_t> keys;
+    return keys;
+}
+
+template <typename MakeLine>
+void ReportOnce(std::size_t index, Fault fault, std::size_t answer, MakeLine line)
+{
+    const std::uint64_t key = (static_cast<std::uint64_t>(index) << 24)
+        ^ (static_cast<std::uint64_t>(fault) << 20) ^ static_cast<std::uint64_t>(answer);
+    if (Reported().insert(key).second)
+        Log::Warn(std::string("WordsJson: ") + WordsJson::ResourcePath + ": " + line());
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Makes an answer what the board needs: lower case, without surrounding blanks. False when what is left
+// is empty or holds anything but the letters a to z (a board tile is one letter; a UTF-8 letter would
+// split into byte tiles no one can type).
+bool NormaliseAnswer(std::string& answer)
+{
+    std::string_view text = answer;
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z'))
+            return false; // The answer is left as written, for the line that names it.
+    if (text.size() != answer.size())
+        answer = std::string(text);
+    for (char& c : answer)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return true;
+}
+
+// Record `index` of "words" as a playable Word, or none after one line (once per process) naming the
+// record and what is wrong with it. The one rule for both the full read and the lookup by id, so the two
+// always agree; the only rule it cannot see, a repeated id, the full read applies on top.
 std::optional<Word> ToWord(json::Value record, std::size_t index)
 {
-    auto skip = [index](const std::string& what) {
-        Log::Warn(std::string("WordsJson: ") + WordsJson::ResourcePath + ": the record at index "
-            + std::to_string(index) + " " + what + "; it is skipped");
+    Word word;
+    bool hasId = false;
+    // The record's name is made only for a line: most records never need it.
+    auto which = [&] {
+        return "the record at index " + std::to_string(index)
+            + (hasId ? " (id " + std::to_string(word.id) + ")" : std::string());
+    };
+    auto skip = [&which, index](const std::string& what) {
+        ReportOnce(index, Fault::Record, 0, [&] { return which() + " " + what + "; it is skipped"; });
         return std::nullopt;
     };
     if (!record.IsObject())
@@ -69,12 +126,47 @@ std::optional<Word> ToWord(json::Value record, std::size_t index)
     auto id = record["id"].AsInt();
     if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
         return skip("has no 32-bit integer \"id\"");
-    Word word;
     word.id = static_cast<int>(*id);
-    if (!ReadTexts(record["correct_options"], word.correct_options))
+    hasId = true;
+    if (word.id < 1)
+        return skip("has an id below 1, which no level can have");
+    std::vector<std::string>& answers = word.correct_options;
+    if (!ReadTexts(record["correct_options"], answers))
         return skip("has no list of texts \"correct_options\"");
-    if (!ReadTexts(record["meanings"], word.meanings))
+    if (answers.empty())
+        return skip("has no answers");
+    // A missing meanings list leaves the level playable with blank meanings; a damaged one is refused.
+    json::Value meanings = record["meanings"];
+    if (!meanings.IsMissing() && !meanings.IsNull() && !ReadTexts(meanings, word.meanings))
         return skip("has no list of texts \"meanings\"");
+
+    // Letter counts, not sorted copies: the check runs on every record of every read.
+    std::array<int, 26> letters {};
+    for (std::size_t i = 0; i < answers.size();) {
+        if (!NormaliseAnswer(answers[i]))
+            return skip("has an answer that is not a word of the letters a to z (\""
+                + platform::EscapeControl(answers[i]) + "\")");
+        std::array<int, 26> counts {};
+        for (char c : answers[i])
+            ++counts[static_cast<std::size_t>(c - 'a')];
+        if (i == 0)
+            letters = counts;
+        else if (counts != letters)
+            return skip("has answers that are not anagrams of one another (\"" + answers[0] + "\" and \""
+                + answers[i] + "\")");
+        // A repeat could never be found a second time; it and its meaning are left out.
+        if (std::find(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(i), answers[i])
+            != answers.begin() + static_cast<std::ptrdiff_t>(i)) {
+            ReportOnce(index, Fault::RepeatedAnswer, i, [&] {
+                return which() + " repeats the answer \"" + answers[i] + "\"; the repeat is left out";
+            });
+            answers.erase(answers.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < word.meanings.size())
+                word.meanings.erase(word.meanings.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
     return word;
 }
 
@@ -88,21 +180,50 @@ WordsJson WordsJson::Read()
         return list;
     json::Value words = doc->Root()["words"];
     list.words.reserve(words.Size());
+    // The first playable record with an id is that level; a later one with the same id could never be
+    // opened, and counting it would show a level button that leads nowhere.
+    // Ids usually rise through the list, and an id above every earlier one is new without a look-up;
+    // the set of ids is made only once the list goes back on itself.
+    int highest = 0;
+    std::unordered_set<int> ids;
     for (std::size_t i = 0; i < words.Size(); ++i) {
-        if (auto word = ToWord(words[i], i))
-            list.words.push_back(std::move(*word));
+        auto word = ToWord(words[i], i);
+        if (!word)
+            continue;
+        bool repeated = false;
+        if (word->id > highest)
+            highest = word->id;
+        else {
+            if (ids.empty())
+                for (const Word& kept : list.words)
+                    ids.insert(kept.id);
+            repeated = !ids.insert(word->id).second;
+        }
+        if (!ids.empty() && !repeated)
+            ids.insert(word->id);
+        if (repeated) {
+            ReportOnce(i, Fault::RepeatedId, 0, [&] {
+                return "the record at index " + std::to_string(i) + " repeats id " + std::to_string(word->id)
+                    + "; the first one is the level, this one is skipped";
+            });
+            continue;
+        }
+        list.words.push_back(std::move(*word));
     }
     return list;
 }
 
 std::vector<Word> WordsJson::GetWords() { return Read().words; }
 
+void WordsJson::ForgetReportedRecords() { Reported().clear(); }
+
 std::optional<Word> WordsJson::GetWordFromId(int wordId)
 {
     // The whole text is parsed, so a damaged list fails here exactly as in a full read; then only the
     // ids are looked at, on the parser's tape, until one matches, and only that record is built (and
-    // checked: a damaged one is skipped, as the full read skips it, and the walk goes on). Other
-    // damaged records are not reported here; they change no answer.
+    // checked by the same rule as the full read: an unplayable one is skipped, and the walk goes on; the
+    // first playable match is the one the full read keeps). Other damaged records are not reported here;
+    // they change no answer.
     auto doc = ParseList();
     if (!doc)
         return std::nullopt;

@@ -13,9 +13,14 @@ struct PlayStats {
 };
 
 // Every lookup reads the list afresh from the resource store (the bytes are kept there, the parse is
-// not): no screen ever holds a stale copy. A missing or damaged list logs one line and reads as empty;
-// a record that lacks a key or has a value of the wrong type logs one line naming its index and is
-// skipped, the others are kept.
+// not): no screen ever holds a stale copy. A missing or damaged list logs one line and reads as empty.
+// Every record is checked as it is read, by one rule for every lookup: answers are made lower case and
+// lose surrounding blanks, and a repeated answer is left out; a record that cannot be played (no 32-bit
+// id of 1 or more, no answers, an answer that is not made of the letters a to z, answers that are not
+// anagrams of one another, meanings that are not a list of texts; a missing meanings list is played with
+// blank meanings) or that repeats the id of an earlier playable record is skipped, with one line naming
+// its index, its id and why, once per process. Ids are kept as written: level N is the record with id N,
+// and a skipped id is simply not a level.
 class WordsJson {
 public:
     static constexpr const char* ResourcePath = "Words_lists/finding-words.json";
@@ -38,4 +43,7 @@ public:
 
     // The whole list read now; empty when it is missing or damaged.
     static WordsJson Read();
+
+    // Tests: report skipped records again, as a new process would.
+    static void ForgetReportedRecords();
 };

@@ -1,6 +1,7 @@
 // GameMenu.cpp — the main menu's start-up, Back key, sound switch, quit prompt, levels and Play.
 #include "menus/GameMenu.h"
 
+#include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/LevelRecord.h"
 #include "content/PrefKeys.h"
@@ -149,8 +150,9 @@ void GameMenu::Start()
 
     if (playLevelText) {
         const int levels = static_cast<int>(GlobalData::levels.size());
-        playLevelText->text
-            = levels == 0 ? "No puzzles" : "Level " + std::to_string(std::min(GlobalData::nextLevel, levels));
+        playLevelText->text = levels == 0
+            ? "No puzzles"
+            : "Level " + std::to_string(catalogue::LevelToPlay(GlobalData::nextLevel));
     }
 }
 
@@ -287,8 +289,9 @@ void GameMenu::LoadGameScene()
         ShowCatalogueMessage();
         return;
     }
-    if (GlobalData::nextLevel >= levels)
-        GlobalData::nextLevel = levels; // In memory only: "NextLevel" keeps its value.
+    // Past the end this is the last level, and a number the list skips moves on to the next level; in
+    // memory only: "NextLevel" keeps its value.
+    GlobalData::nextLevel = catalogue::LevelToPlay(GlobalData::nextLevel);
     ++playCount;
     GlobalData::level = GlobalData::nextLevel;
     if (auto* screens = platform::Current().screens)

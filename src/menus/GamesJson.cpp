@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/ResourceStore.h"
+#include "platform/WebLink.h"
 
 #include <optional>
 
@@ -41,22 +42,7 @@ bool GamesJson::IsSafeIconName(std::string_view name)
     return true;
 }
 
-bool GamesJson::IsPlainWebLink(std::string_view url)
-{
-    std::string_view rest;
-    if (url.starts_with("https://"))
-        rest = url.substr(8);
-    else if (url.starts_with("http://"))
-        rest = url.substr(7);
-    else
-        return false;
-    if (rest.empty() || rest.front() == '/')
-        return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f)
-            return false;
-    return true;
-}
+bool GamesJson::IsPlainWebLink(std::string_view url) { return platform::IsWebLink(url); }
 
 GamesJson GamesJson::Parse(std::string_view text, std::string_view source)
 {

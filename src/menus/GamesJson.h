@@ -31,6 +31,6 @@ struct GamesJson {
 
     // A bare file name: not empty, no "/" or "\", not "." or "..", no ".." inside, no control characters.
     static bool IsSafeIconName(std::string_view name);
-    // An http(s) link with a host and no blank or control character.
+    // The game's one link check (platform::IsWebLink), used as the list is read.
     static bool IsPlainWebLink(std::string_view url);
 };

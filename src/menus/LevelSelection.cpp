@@ -1,6 +1,7 @@
 // LevelSelection.cpp — making the level buttons, building pages, paging and starting a level.
 #include "menus/LevelSelection.h"
 
+#include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/LevelRecord.h"
 #include "content/PrefKeys.h"
@@ -107,7 +108,7 @@ void LevelSelection::KeepButtonsAround(int page)
             continue;
         ui::Node* copy = ui::Node::Instantiate(*levelContainer, *inactiveObject);
         button = std::make_unique<LevelContainer>(*copy);
-        button->Level(lv);
+        button->Level(GlobalData::levels[static_cast<std::size_t>(lv - 1)].id);
         copy->SetActive(false);
         byNode.emplace(copy, button.get());
     }
@@ -146,13 +147,12 @@ void LevelSelection::Update()
 
 void LevelSelection::SetPageNumber()
 {
-    const int levels = LevelCount();
-    bool endOfList = false;
-    if (GlobalData::nextLevel >= levels) {
-        GlobalData::nextLevel = levels; // In memory only.
-        endOfList = true;
-    }
-    const int n = GlobalData::nextLevel;
+    // In memory only: past the end the next level is the last one, and a number the list skips moves on
+    // to the level after it. The page is counted by where that level stands in the list.
+    const int lastLevel = catalogue::LastLevel();
+    const bool endOfList = GlobalData::nextLevel >= lastLevel;
+    GlobalData::nextLevel = catalogue::LevelToPlay(GlobalData::nextLevel);
+    const int n = catalogue::LevelPosition(GlobalData::nextLevel);
     pageNumber = n / PageSize + ((n % PageSize != 0 && !endOfList) ? 1 : 0);
     if (pageNumber == 0)
         pageNumber = 1;
@@ -166,10 +166,12 @@ void LevelSelection::CreateLevelButtons()
     KeepButtonsAround(pageNumber);
     const int first = (pageNumber - 1) * PageSize + 1;
     const int last = std::min({ pageNumber * PageSize, levels, static_cast<int>(totalLevels.size()) });
-    for (int lv = std::max(first, 1); lv <= last && btnContent; ++lv) {
-        if (!totalLevels[static_cast<std::size_t>(lv - 1)])
+    const int lastLevel = catalogue::LastLevel();
+    for (int at = std::max(first, 1); at <= last && btnContent; ++at) {
+        if (!totalLevels[static_cast<std::size_t>(at - 1)])
             continue;
-        LevelContainer& b = *totalLevels[static_cast<std::size_t>(lv - 1)];
+        LevelContainer& b = *totalLevels[static_cast<std::size_t>(at - 1)];
+        const int lv = b.Level();
         ui::Node& node = b.GetNode();
         node.SetParent(btnContent);
         node.SetActive(true);
@@ -178,7 +180,7 @@ void LevelSelection::CreateLevelButtons()
         if (lv < n)
             picture = "imgWon";
         else if (lv == n)
-            picture = (n == levels && GetGamePercent(lv) == 100) ? "imgWon" : "imgOpen";
+            picture = (n == lastLevel && GetGamePercent(lv) == 100) ? "imgWon" : "imgOpen";
         if (ui::Node* p = node.FindPath(std::string(StatusFolder) + picture))
             p->SetActive(true);
         if (lv <= n && b.OnBlockPressed.SubscriberCount() == 0)
@@ -306,7 +308,7 @@ void LevelSelection::GoToGame(LevelContainer& levelToPlay)
     const int lv = levelToPlay.Level();
     if (lv > GlobalData::nextLevel)
         return;
-    if (lv < 1 || lv > LevelCount()) {
+    if (!catalogue::FindLevel(lv)) {
         if (GameMenu::Instance)
             GameMenu::Instance->ShowCatalogueMessage();
         return;
@@ -354,10 +356,11 @@ void LevelSelection::Dump(platform::DumpWriter& out) const
 
 ui::Node* LevelSelection::DriverTarget(std::string_view kind, int index)
 {
-    if (kind != "level" || index < 1 || index > static_cast<int>(totalLevels.size()))
+    if (kind != "level")
         return nullptr;
-    LevelContainer* b = totalLevels[static_cast<std::size_t>(index - 1)].get();
-    if (!b || b->GetNode().Parent() != btnContent)
-        return nullptr; // Only the shown page's levels can be tapped.
-    return &b->TapTarget();
+    // By level number, which is the button's place in the list unless the list skips a number.
+    for (const auto& b : totalLevels)
+        if (b && b->Level() == index)
+            return b->GetNode().Parent() == btnContent ? &b->TapTarget() : nullptr;
+    return nullptr; // Only the shown page's levels can be tapped.
 }

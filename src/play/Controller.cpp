@@ -1,4 +1,5 @@
 // Controller.cpp — the play screen's creation step, first frame, frame update and small services.
+#include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/PrefKeys.h"
 #include "menus/GameMenu.h"
@@ -197,12 +198,11 @@ void NewGameManager::Start()
     fadeWhiteColor = ui::Color::FromBytes(255, 255, 255, 182);
     lerpedColor = ui::Color { 1, 1, 1, 1 };
 
-    // The level must be a position of the list; the menus see to it, but a stale or hand-made start
-    // must not read past the list.
+    // The level must be one of the list; the menus see to it, but a stale or hand-made start must not
+    // read past the list.
     const int level = GlobalData::level;
-    if (level >= 1 && level <= static_cast<int>(GlobalData::levels.size())) {
-        const Word& w = GlobalData::levels[static_cast<std::size_t>(level - 1)];
-        if (GlobalData::nextLevel == 1 && GetGamePercent(w.id) == 0)
+    if (const Word* w = catalogue::FindLevel(level)) {
+        if (GlobalData::nextLevel == 1 && GetGamePercent(w->id) == 0)
             ShowInformationPopup();
     } else
         platform::Log::Warn("GamePlay: level " + std::to_string(level) + " is outside the word list of "
@@ -267,8 +267,9 @@ void NewGameManager::LoadNextLevel()
         platform::Log::Warn("GamePlay: no ad controller counts the level; the result panels are hidden");
         RemoveWinLoosePopus();
     }
-    if (GlobalData::level < static_cast<int>(GlobalData::levels.size())) {
-        ++GlobalData::level;
+    // The next level by number; a number the list skips is passed over.
+    if (const int next = catalogue::LevelAfter(GlobalData::level)) {
+        GlobalData::level = next;
         answersShowed.clear();
         UnsetMeaningBlocks();
         PlayButtonSound();

@@ -1,4 +1,5 @@
 // Results.cpp — the right / wrong flash of the answer area and the end of a level.
+#include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/PrefKeys.h"
 #include "content/WordsJson.h"
@@ -87,7 +88,10 @@ void NewGameManager::ShowWellDonePopup(const std::string& /*answerString*/)
     SetMeaningBlocks();
     RemoveBothSlots();
     if (GlobalData::nextLevel == GlobalData::level) {
-        GlobalData::nextLevel = GlobalData::level + 1;
+        // A number the list skips is passed over, so the level page never waits on a level that is not
+        // there; past the last level the number goes one beyond it.
+        const int after = catalogue::LevelAfter(GlobalData::level);
+        GlobalData::nextLevel = after != 0 ? after : GlobalData::level + 1;
         if (auto* prefs = Prefs()) {
             prefs->SetInt(prefs::NextLevel, GlobalData::nextLevel);
             prefs->Save();

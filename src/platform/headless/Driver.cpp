@@ -2,10 +2,12 @@
 #include "platform/headless/Driver.h"
 
 #include "app/Engine.h"
+#include "app/LayoutLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Journal.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/System.h"
 #include "platform/Ui.h"
@@ -142,8 +144,10 @@ bool Driver::Execute(const std::string& line, int lineNumber, std::ostream& out)
     if (parsed.skip)
         return true;
     std::string error = parsed.command ? Do(*parsed.command, out) : parsed.error;
+    // Errors often repeat what the line said; escaped, so that a control byte (ESC, CR) in the input
+    // never reaches the terminal or splits the answer line.
     if (!error.empty())
-        out << "error: line " << lineNumber << ": " << error << '\n';
+        out << "error: line " << lineNumber << ": " << platform::EscapeControl(error) << '\n';
     out.flush();
     return !quitting;
 }
@@ -274,6 +278,8 @@ std::string Driver::Open(const DriverCommand& cmd)
         level = int(*n);
     } else if (w.size() != 2)
         return "open takes SCREEN [level N]";
+    if (!app::ScreenExists(w[1]))
+        return "no screen '" + w[1] + "' to open";
     Launch();
     if (hooks.prepareOpen)
         hooks.prepareOpen(w[1], level);

@@ -3,6 +3,7 @@
 
 #include "platform/Journal.h"
 #include "platform/Log.h"
+#include "platform/WebLink.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,22 +15,6 @@ extern char** environ;
 
 namespace platform {
 
-namespace {
-    bool StartsWithNoCase(std::string_view s, std::string_view prefix)
-    {
-        if (s.size() < prefix.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            char c = s[i];
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-            if (c != prefix[i])
-                return false;
-        }
-        return true;
-    }
-}
-
 LinkOpener::LinkOpener(Mode m, std::string p)
     : mode(m)
     , program(std::move(p))
@@ -38,22 +23,7 @@ LinkOpener::LinkOpener(Mode m, std::string p)
 
 LinkOpener::~LinkOpener() { ReapChildren(); }
 
-bool LinkOpener::IsOpenable(std::string_view url)
-{
-    std::size_t schemeLength = 0;
-    if (StartsWithNoCase(url, "https://"))
-        schemeLength = 8;
-    else if (StartsWithNoCase(url, "http://"))
-        schemeLength = 7;
-    else
-        return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f)
-            return false;
-    // A host must follow the scheme.
-    std::string_view rest = url.substr(schemeLength);
-    return !rest.empty() && rest[0] != '/' && rest[0] != '?' && rest[0] != '#';
-}
+bool LinkOpener::IsOpenable(std::string_view url) { return IsWebLink(url); }
 
 std::vector<std::string> LinkOpener::Arguments(std::string_view prog, std::string_view url)
 {

@@ -31,6 +31,7 @@ public:
     void ReapChildren();
     std::size_t RunningChildren() const { return children.size(); }
 
+    // The game's one link check (platform::IsWebLink).
     static bool IsOpenable(std::string_view url);
     // The opener's argument list for a link: the program, then the link as one argument.
     static std::vector<std::string> Arguments(std::string_view program, std::string_view url);

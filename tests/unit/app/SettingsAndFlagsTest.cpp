@@ -3,7 +3,11 @@
 #include "app/SettingsReader.h"
 #include "platform/Log.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct LogCapture {
@@ -60,21 +64,94 @@ TEST(Settings, ADamagedFileChangesNothing)
     EXPECT_TRUE(log.Has("broken.json: not a settings document (line 1"));
 }
 
+TEST(Settings, AByteOrderMarkIsSkipped)
+{
+    platform::Settings s;
+    EXPECT_TRUE(
+        app::ApplySettings(s, "\xEF\xBB\xBF{\"developerPageLink\": \"https://x.example/\"}", "bom.json"));
+    EXPECT_EQ(s.developerPageLink, "https://x.example/");
+}
+
+TEST(Settings, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ll-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "settings.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "big.json", std::ios::binary);
+        big << "{\"developerPageLink\": \"https://x.example/\"}"
+            << std::string(app::MaxSettingsFileBytes, ' ');
+    }
+    std::ofstream(dir / "bom.json", std::ios::binary)
+        << "\xEF\xBB\xBF{\"developerPageLink\": \"https://x.example/\"}";
+
+    struct Case {
+        std::string path;
+        bool optional;
+        bool applied;
+        const char* line; // Part of the line logged; null: none.
+    };
+    const Case cases[] = {
+        // path                             optional  applied  line
+        { "/dev/zero", false, false, "/dev/zero: is not a regular file; none of it is used" },
+        { fifo, true, false, "settings.json: is not a regular file; none of it is used" }, // Would hang.
+        { dir.string(), false, false, "is not a regular file" },
+        { (dir / "big.json").string(), false, false,
+            "big.json: is larger than 1024 KiB; none of it is used" },
+        { (dir / "missing.json").string(), true, true, nullptr },
+        { (dir / "missing.json").string(), false, false, "missing.json: cannot be read (No such file" },
+        { (dir / "bom.json").string(), false, true, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::Settings s;
+        s.developerPageLink = "https://store.example/dev";
+        LogCapture log;
+        EXPECT_EQ(app::ApplySettingsFile(s, c.path, c.optional), c.applied);
+        EXPECT_EQ(s.developerPageLink,
+            c.applied && c.line == nullptr && c.path.ends_with("bom.json") ? "https://x.example/"
+                                                                           : "https://store.example/dev");
+        if (c.line)
+            EXPECT_TRUE(log.Has(c.line)) << (log.lines.empty() ? "" : log.lines[0]);
+        else
+            EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+    }
+    fs::remove_all(dir);
+}
+
 TEST(CommandLine, TakesKnownFlagsAndRefusesOthers)
 {
-    auto ok = app::ParseCommandLine({ "--headless", "--seed", "7", "--resources", "a", "--resources", "b", "--open",
+    auto ok = app::ParseCommandLine({ "--seed", "7", "--resources", "a", "--resources", "b", "--open",
         "GamePlay", "--level", "3", "--offline" });
     ASSERT_TRUE(ok.options);
-    EXPECT_TRUE(ok.options->headless);
     EXPECT_EQ(ok.options->seed, 7u);
     EXPECT_EQ(ok.options->resources, (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(ok.options->openScreen, "GamePlay");
     EXPECT_EQ(ok.options->openLevel, 3);
     EXPECT_TRUE(ok.options->offline);
+    EXPECT_TRUE(app::ParseCommandLine({ "--headless", "--seed", "1" }).options->headless);
 
-    for (std::vector<std::string> bad : { std::vector<std::string> { "--fullscreen" },
-             { "--seed", "x" }, { "--seed", "-1" }, { "--data-dir" }, { "--level", "2" } }) {
-        auto r = app::ParseCommandLine(bad);
-        EXPECT_FALSE(r.options) << bad[0];
-        EXPECT_FALSE(r.error.empty());
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error; // Part of the message.
+    };
+    const Bad bad[] = {
+        { { "--fullscreen" }, "unknown option '--fullscreen'" },
+        { { "--seed", "x" }, "--seed needs a whole number" },
+        { { "--seed", "-1" }, "--seed needs a whole number" },
+        { { "--data-dir" }, "--data-dir needs a value" },
+        { { "--level", "2" }, "--level goes with --open SCREEN" },
+        { { "--open", "GamePlay", "--level", "two" }, "--level needs a level number" },
+        // Headless, the driver's commands start the game: an --open would be dropped without a word.
+        { { "--headless", "--open", "MainMenu" }, "--open is for the window" },
+        { { "--open", "GamePlay", "--level", "3", "--headless" }, "--open is for the window" },
+    };
+    for (const Bad& b : bad) {
+        auto r = app::ParseCommandLine(b.args);
+        EXPECT_FALSE(r.options) << b.args[0];
+        EXPECT_NE(r.error.find(b.error), std::string::npos) << r.error;
     }
 }

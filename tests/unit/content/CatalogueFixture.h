@@ -26,6 +26,7 @@ protected:
         saved = platform::Current();
         WordsJson::showedId.clear();
         WordsJson::previousId = -1;
+        WordsJson::ForgetReportedRecords();
         PlayStats::TotalWordPuzzles = 0;
         platform::SeedSource::UseFixedSeed(12345);
         platform::ResetSharedRandom();
@@ -55,14 +56,18 @@ protected:
         platform::Install(services);
     }
 
-    // A list of records with these ids, answer "ab<id>"-style words and one meaning each.
+    // A list of records with these ids, each with two answers that spell the id in letters ("wb" and
+    // "bw" for 1) and a meaning for each.
     static std::string ListWithIds(const std::vector<int>& ids)
     {
         std::string text = "{\"words\":[";
         for (std::size_t i = 0; i < ids.size(); ++i) {
             std::string n = std::to_string(ids[i]);
-            text += (i ? "," : "") + std::string("{\"id\":") + n + ",\"correct_options\":[\"w" + n + "\",\"x"
-                + n + "\"],\"meanings\":[\"m" + n + "\",\"n" + n + "\"]}";
+            std::string letters;
+            for (char c : n)
+                letters += c == '-' ? 'z' : static_cast<char>('a' + (c - '0'));
+            text += (i ? "," : "") + std::string("{\"id\":") + n + ",\"correct_options\":[\"w" + letters
+                + "\",\"" + letters + "w\"],\"meanings\":[\"m" + n + "\",\"n" + n + "\"]}";
         }
         return text + "]}";
     }

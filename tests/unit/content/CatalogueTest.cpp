@@ -60,8 +60,8 @@ TEST_F(Catalogue, ADamagedRecordIsSkippedWithItsIndexAndTheOthersKept)
     EXPECT_EQ(words[1].correct_options[0], "god");
     const char* expected[] = {
         "the record at index 1 has no 32-bit integer \"id\"; it is skipped",
-        "the record at index 2 has no list of texts \"correct_options\"; it is skipped",
-        "the record at index 3 has no list of texts \"meanings\"; it is skipped",
+        "the record at index 2 (id 3) has no list of texts \"correct_options\"; it is skipped",
+        "the record at index 3 (id 4) has no list of texts \"meanings\"; it is skipped",
         "the record at index 4 has no 32-bit integer \"id\"; it is skipped",
         "the record at index 5 has no 32-bit integer \"id\"; it is skipped",
         "the record at index 6 is not an object; it is skipped",
@@ -70,14 +70,111 @@ TEST_F(Catalogue, ADamagedRecordIsSkippedWithItsIndexAndTheOthersKept)
     for (std::size_t i = 0; i < logged.size(); ++i)
         EXPECT_EQ(logged[i], std::string("WordsJson: Words_lists/finding-words.json: ") + expected[i]);
 
-    // The lookup by id agrees with the full read: the damaged four is passed over for the good one.
+    // The lookup by id agrees with the full read: the damaged four is passed over for the good one, and
+    // a record already reported is not reported again.
     logged.clear();
     auto four = WordsJson::GetWordFromId(4);
     ASSERT_TRUE(four);
     EXPECT_EQ(four->correct_options[0], "god");
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged.empty());
     EXPECT_FALSE(WordsJson::GetWordFromId(3));
     EXPECT_FALSE(WordsJson::GetWordFromId(5));
+}
+
+struct RecordCase {
+    const char* name;
+    const char* record; // The second record of a list whose first and third are whole.
+    // The answers and meanings it is played with; empty answers: it is skipped.
+    std::vector<std::string> answers;
+    std::vector<std::string> meanings;
+    const char* logLine; // The line it gives, after "...finding-words.json: the record at index 1 (id 2) ".
+};
+
+TEST_F(Catalogue, EveryRecordIsCheckedByOneRuleForTheFullReadAndTheLookupById)
+{
+    const RecordCase cases[] = {
+        //  name, record, answers played, meanings played, line
+        { "whole", R"({"id":2,"correct_options":["tea","eat"],"meanings":["a","b"]})", { "tea", "eat" },
+            { "a", "b" }, nullptr },
+        { "capitals and blanks", R"({"id":2,"correct_options":[" Tea\t","EAT "],"meanings":["a","b"]})",
+            { "tea", "eat" }, { "a", "b" }, nullptr },
+        { "no meanings list", R"({"id":2,"correct_options":["tea"]})", { "tea" }, {}, nullptr },
+        { "repeated answer", R"({"id":2,"correct_options":["tea","eat","Tea"],"meanings":["a","b","c"]})",
+            { "tea", "eat" }, { "a", "b" }, "repeats the answer \"tea\"; the repeat is left out" },
+        { "empty answer list", R"({"id":2,"correct_options":[],"meanings":[]})", {}, {},
+            "has no answers; it is skipped" },
+        { "empty answer", R"({"id":2,"correct_options":["tea",""],"meanings":["a","b"]})", {}, {},
+            "has an answer that is not a word of the letters a to z (\"\"); it is skipped" },
+        { "blank answer", R"({"id":2,"correct_options":["  "],"meanings":["a"]})", {}, {},
+            "has an answer that is not a word of the letters a to z (\"  \"); it is skipped" },
+        { "not anagrams", R"({"id":2,"correct_options":["tea","at"],"meanings":["a","b"]})", {}, {},
+            "has answers that are not anagrams of one another (\"tea\" and \"at\"); it is skipped" },
+        { "same length, other letters", R"({"id":2,"correct_options":["tea","tee"],"meanings":["a","b"]})",
+            {}, {}, "has answers that are not anagrams of one another (\"tea\" and \"tee\"); it is skipped" },
+        { "UTF-8 letter", R"({"id":2,"correct_options":["caf\u00e9"],"meanings":["a"]})", {}, {},
+            "has an answer that is not a word of the letters a to z (\"caf\xc3\xa9\"); it is skipped" },
+        { "digit", R"({"id":2,"correct_options":["t3a"],"meanings":["a"]})", {}, {},
+            "has an answer that is not a word of the letters a to z (\"t3a\"); it is skipped" },
+        { "inner blank", R"({"id":2,"correct_options":["te a"],"meanings":["a"]})", {}, {},
+            "has an answer that is not a word of the letters a to z (\"te a\"); it is skipped" },
+        { "meanings not texts", R"({"id":2,"correct_options":["tea"],"meanings":"a"})", {}, {},
+            "has no list of texts \"meanings\"; it is skipped" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseList(std::string(R"({"words":[{"id":1,"correct_options":["ab"],"meanings":["x"]},)") + c.record
+            + R"(,{"id":3,"correct_options":["cd"],"meanings":["y"]}]})");
+        WordsJson::ForgetReportedRecords();
+        logged.clear();
+        auto words = WordsJson::GetWords();
+        auto two = WordsJson::GetWordFromId(2);
+        if (c.logLine)
+            EXPECT_EQ(logged,
+                std::vector<std::string> {
+                    std::string("WordsJson: Words_lists/finding-words.json: the record at "
+                                "index 1 (id 2) ")
+                    + c.logLine });
+        else
+            EXPECT_TRUE(logged.empty());
+        ASSERT_EQ(words.size(), c.answers.empty() ? 2u : 3u);
+        EXPECT_EQ(words.back().id, 3);
+        ASSERT_EQ(two.has_value(), !c.answers.empty());
+        if (two) {
+            EXPECT_EQ(two->correct_options, c.answers);
+            EXPECT_EQ(two->meanings, c.meanings);
+            EXPECT_EQ(words[1].correct_options, c.answers);
+            EXPECT_EQ(words[1].meanings, c.meanings);
+        }
+    }
+}
+
+TEST_F(Catalogue, ARepeatedIdKeepsTheFirstPlayableRecordAndCountsOnce)
+{
+    UseList(R"({"words":[
+        {"id":1,"correct_options":["ab"],"meanings":["x"]},
+        {"id":2,"correct_options":["tea","at"],"meanings":["unplayable two"]},
+        {"id":2,"correct_options":["tea"],"meanings":["first playable two"]},
+        {"id":2,"correct_options":["eat"],"meanings":["repeat"]},
+        {"id":0,"correct_options":["ab"],"meanings":["no level zero"]},
+        {"id":4,"correct_options":["cd"],"meanings":["y"]}]})");
+    auto words = WordsJson::GetWords();
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[1].meanings[0], "first playable two");
+    EXPECT_EQ(words[2].id, 4); // Ids are kept as written: there is no level 3.
+    EXPECT_EQ(WordsJson::GetWordFromId(2)->meanings[0], "first playable two");
+    EXPECT_FALSE(WordsJson::GetWordFromId(0));
+    const std::string where = "WordsJson: Words_lists/finding-words.json: the record at index ";
+    EXPECT_EQ(logged,
+        (std::vector<std::string> { where
+                + "1 (id 2) has answers that are not anagrams of one another (\"tea\" and \"at\"); it is "
+                  "skipped",
+            where + "3 repeats id 2; the first one is the level, this one is skipped",
+            where + "4 (id 0) has an id below 1, which no level can have; it is skipped" }));
+    // Read after read, each record is reported once.
+    logged.clear();
+    WordsJson::GetWords();
+    WordsJson::GetWordFromId(2);
+    EXPECT_TRUE(logged.empty());
 }
 
 struct DamagedCase {
