@@ -1,6 +1,8 @@
 // WebLinkTest.cpp — the one link check, and that the settings, the games list and the opener all use it.
 #include "platform/WebLink.h"
 
+#include "../CaseNames.h"
+
 #include "app/SettingsReader.h"
 #include "menus/GamesJson.h"
 #include "platform/Settings.h"
@@ -14,6 +16,8 @@ struct LinkCase {
     const char* url;
     bool web;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << testsupport::Quoted(c.url); }
 
 class WebLinkCheck : public ::testing::TestWithParam<LinkCase> { };
 
@@ -56,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WebLinkCheck,
         LinkCase { "https://store.example/\x7f", false }, LinkCase { " https://store.example/", false },
         LinkCase { "javascript:alert(1)", false }, LinkCase { "file:///etc/passwd", false },
         LinkCase { "market://details?id=x", false }, LinkCase { "ftp://store.example/", false },
-        LinkCase { "", false }));
+        LinkCase { "", false }),
+    testsupport::PrintedName {});
 
 } // namespace

@@ -253,6 +253,8 @@ struct ReadOnlyCase {
     SaveProblem problem;
 };
 
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveProblemsReadOnly : public SaveProblems, public ::testing::WithParamInterface<ReadOnlyCase> { };
 
 TEST_P(SaveProblemsReadOnly, ShowTheSavedProgressAndPlayOnInMemory)
