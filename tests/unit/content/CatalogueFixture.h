@@ -66,8 +66,12 @@ protected:
             std::string letters;
             for (char c : n)
                 letters += c == '-' ? 'z' : static_cast<char>('a' + (c - '0'));
-            text += (i ? "," : "") + std::string("{\"id\":") + n + ",\"correct_options\":[\"w" + letters
-                + "\",\"" + letters + "w\"],\"meanings\":[\"m" + n + "\",\"n" + n + "\"]}";
+            // Appended piece by piece: g++ 12 warns (falsely) on one long chain of string additions.
+            if (i)
+                text += ',';
+            text.append("{\"id\":").append(n).append(",\"correct_options\":[\"w").append(letters);
+            text.append("\",\"").append(letters).append("w\"],\"meanings\":[\"m").append(n);
+            text.append("\",\"n").append(n).append("\"]}");
         }
         return text + "]}";
     }

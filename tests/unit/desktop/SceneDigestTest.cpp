@@ -49,7 +49,7 @@ TEST(SceneDigest, ChangesWithWhatIsDrawnOnly)
     auto a = fresh(), b = fresh();
     a->Find("wrong")->SetActive(false);
     b->Find("wrong")->SetActive(false);
-    b->Find("wrong")->Find("mark")->label->text = "?";
+    b->Find("wrong")->Find("mark")->label->text.assign(1, '?'); // assign: g++ 12 warns on = "?"
     EXPECT_EQ(SceneDigest(a.get(), overlay), SceneDigest(b.get(), overlay));
 }
 
