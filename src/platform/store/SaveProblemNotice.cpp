@@ -54,9 +54,10 @@ void SaveProblemNotice::Show(SaveProblem problem)
     if (!root)
         return;
     if (!overlay::Attached(strip)) {
-        // At the bottom edge: clear of the ad's close control and of the toasts.
-        auto node = overlay::Panel("saveProblemNotice", ui::Color { 0.55f, 0.12f, 0.1f, 0.94f }, false);
-        node->rect.SetFixed({ 0.5f, 1 }, { 0, -40 }, { 720, 80 });
+        // Over the banner's strip, the bottom 100 px that every screen keeps free of controls, and
+        // opaque: the notice matters more than the ad, and the ad's text must not show through it.
+        auto node = overlay::Panel("saveProblemNotice", ui::Color { 0.55f, 0.12f, 0.1f, 1 }, false);
+        node->rect.SetFixed({ 0.5f, 1 }, { 0, -50 }, { 720, 100 });
         auto label = overlay::Text("saveProblemText", "", 28, ui::Color { 1, 1, 1, 1 });
         overlay::Stretch(*label);
         node->AddChild(std::move(label));
