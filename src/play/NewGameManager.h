@@ -35,8 +35,8 @@ const char* GameStateName(GameState state);
 // One instance per opening of "GamePlay". Its definitions are split by concern: Controller.cpp (creation,
 // first frame, frame update, information popup), Progress.cpp (the level record), Setup.cpp (the board),
 // WordEntry.cpp (taps and checking), Hints.cpp, LetterShuffle.cpp, Results.cpp (flash and level
-// completion), Audio.cpp, Meanings.cpp, Pause.cpp, Restart.cpp, Dump.cpp (the driver's view) and
-// services/DeviceServices.cpp (toast, network watch, review prompt).
+// completion), Audio.cpp, Meanings.cpp, Pause.cpp, Restart.cpp, Dump.cpp (the driver's view),
+// DeviceOps.cpp (toast, network watch) and Review.cpp (the rating prompt).
 //
 // The statics are the play-state record: they outlive the screen and keep their values when it is opened
 // again, except where creation and the first frame reset them. Tests reset them with ResetStatics().
@@ -258,11 +258,13 @@ public:
     void RestoreGuards();
     void ForgetHeldGuards();
 
-    // --- Device services (services/DeviceServices.cpp) ---------------------------------------------
+    // --- Device operations (DeviceOps.cpp) ---------------------------------------------------------
     void ShowToastOnUiThread(const std::string& text);
     void ShowCustomToast(const std::string& toastMessage);
     platform::TimedRoutine CheckNetConnection();
     bool CheckInternetConnection() const;
+
+    // --- Moving on and the rating prompt (Review.cpp) ----------------------------------------------
     void CheckForReview();
     void UpdatePlayCount();
     void RateGame();
