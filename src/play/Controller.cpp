@@ -40,6 +40,7 @@ NewGameManager::NewGameManager() = default;
 
 NewGameManager::~NewGameManager()
 {
+    UnsubscribeFromServices();
     if (Instance == this)
         Instance = nullptr;
 }
@@ -160,6 +161,7 @@ void NewGameManager::Awake()
     // interstitial starts the level counter again only while one is there.
     if (!GetNode().GetBehaviour<ScoreTracker>())
         GetNode().AddBehaviour(std::make_unique<ScoreTracker>())->Awake();
+    SubscribeToServices();
 }
 
 void NewGameManager::Start()

@@ -6,6 +6,7 @@
 #include "platform/AndroidBridge.h"
 #include "platform/Behaviour.h"
 #include "platform/Ui.h"
+#include "services/AdScript.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,8 +36,9 @@ const char* GameStateName(GameState state);
 // One instance per opening of "GamePlay". Its definitions are split by concern: Controller.cpp (creation,
 // first frame, frame update, information popup), Progress.cpp (the level record), Setup.cpp (the board),
 // WordEntry.cpp (taps and checking), Hints.cpp, LetterShuffle.cpp, Results.cpp (flash and level
-// completion), Audio.cpp, Meanings.cpp, Pause.cpp, Restart.cpp, Dump.cpp (the driver's view) and
-// services/DeviceServices.cpp (toast, network watch, review prompt).
+// completion), Audio.cpp, Meanings.cpp, Pause.cpp, Restart.cpp, Dump.cpp (the driver's view),
+// DeviceOps.cpp (toast, network watch), Review.cpp (the rating prompt) and ServiceEvents.cpp (what it
+// hears from the ad controller and the score tracker).
 //
 // The statics are the play-state record: they outlive the screen and keep their values when it is opened
 // again, except where creation and the first frame reset them. Tests reset them with ResetStatics().
@@ -60,7 +62,7 @@ public:
     static inline int HintsGiven = 0; // Hints towards the current word.
     static inline int FreeHints = 1;
     static inline int TotalHints = 7;
-    static inline int LevelCountBetweenAd = 5;
+    static inline int& LevelCountBetweenAd = AdScript::LevelCountBetweenAd; // The ad controller reads it.
     // Input guards: a flash is running / a tested word has not yet left the answer row.
     static inline bool isBlinking = false;
     static inline bool isRemoving = false;
@@ -258,11 +260,13 @@ public:
     void RestoreGuards();
     void ForgetHeldGuards();
 
-    // --- Device services (services/DeviceServices.cpp) ---------------------------------------------
+    // --- Device operations (DeviceOps.cpp) ---------------------------------------------------------
     void ShowToastOnUiThread(const std::string& text);
     void ShowCustomToast(const std::string& toastMessage);
     platform::TimedRoutine CheckNetConnection();
     bool CheckInternetConnection() const;
+
+    // --- Moving on and the rating prompt (Review.cpp) ----------------------------------------------
     void CheckForReview();
     void UpdatePlayCount();
     void RateGame();
@@ -280,6 +284,15 @@ public:
     std::uint64_t boardGeneration = 0;
 
 private:
+    // --- Service events (ServiceEvents.cpp) --------------------------------------------------------
+    // Subscribes to the ad controller of the moment and to this screen's score tracker in the creation
+    // step; the ad controller outlives the screen, so its subscriptions are undone when the screen ends.
+    void SubscribeToServices();
+    void UnsubscribeFromServices();
+    AdScript* heardAds = nullptr; // The controller subscribed to; reached only while it is Instance.
+    int hidePanelsSubscription = 0;
+    int rewardSubscription = 0;
+
     void BindDesignerFields(ui::Node& root);
     void ClearPuzzle();
     void DumpMeanings(platform::DumpWriter& out) const;

@@ -8,7 +8,6 @@
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
-#include "play/NewGameManager.h"
 #include "services/DeviceServices.h"
 #include "services/ScoreTracker.h"
 
@@ -17,19 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// The play screen while it lives; null once it has been left (or is being left).
-NewGameManager* PlayScreen()
-{
-    NewGameManager* m = NewGameManager::Instance;
-    return m && !m->destroyed ? m : nullptr;
-}
-
-void HideResultPanels()
-{
-    if (NewGameManager* m = PlayScreen())
-        m->RemoveWinLoosePopus();
-}
 
 // The shortest decimal form that reads back as the same double: 10 for 10.0, 2.5 for 2.5.
 std::string ShortDecimal(double v)
@@ -113,6 +99,8 @@ void AdScript::Retire(std::unique_ptr<platform::RewardedAd> ad)
     retiredRewarded.push_back(std::move(ad));
 }
 
+void AdScript::HideResultPanels() { onHideResultPanels.Raise(this); }
+
 void AdScript::FreeRetired()
 {
     retiredBanners.clear();
@@ -136,7 +124,7 @@ void AdScript::LevelsPlayedSinceAd(int value)
     levelesSinceAd = value;
     if (auto* prefs = platform::Current().prefs)
         prefs->SetInt(prefs::LevelsPlayedSinceAd, value);
-    if (value >= NewGameManager::LevelCountBetweenAd)
+    if (value >= LevelCountBetweenAd)
         ShowAd();
     else
         HideResultPanels();
@@ -359,10 +347,9 @@ void AdScript::HandleUserEarnedReward(const platform::AdReward& reward)
 {
     platform::Log::Info("HandleRewardedAdRewarded event received for " + ShortDecimal(reward.amount) + " "
         + Outside(reward.type));
-    // The play screen turns the flag into a hint letter on its own next frame; with no play screen
-    // the reward is dropped.
-    if (NewGameManager* m = PlayScreen())
-        m->isRewardEarned = true;
+    // A live play screen turns it into a hint letter on its own next frame; with none listening the
+    // reward is dropped after its line.
+    onRewardEarned.Raise(reward);
 }
 
 void AdScript::HandleRewardedAdClosed() { platform::Log::Info("HandleRewardedAdClosed event received"); }

@@ -3,6 +3,7 @@
 
 #include "platform/AdService.h"
 #include "platform/Behaviour.h"
+#include "platform/Event.h"
 
 #include <functional>
 #include <memory>
@@ -16,9 +17,9 @@ struct Settings;
 
 // Created once at launch as an application-wide object, so it outlives every screen with its routines.
 // It keeps one banner at the bottom of the screen, one interstitial and one rewarded video, counts the
-// levels moved on from since the last interstitial, and tells the play screen (through
-// NewGameManager::Instance, only while that screen lives) to hide its result panels or to give a
-// rewarded hint.
+// levels moved on from since the last interstitial, and raises events for the play screen (hide the
+// result panels, a reward paid out). It knows no screen: a screen subscribes while it lives, and an
+// event raised with no subscriber does nothing.
 //
 // Every ad event is handled on the main thread: an event that arrives on another thread is posted to
 // the main thread and handled at the next frame, so the handlers may touch panels and preferences.
@@ -37,10 +38,21 @@ public:
     void Dump(platform::DumpWriter& out) const override;
 
     static inline AdScript* Instance = nullptr; // The one live controller, or null.
+    // The interstitial turn comes every this many levels. Part of the play-state record, which names it
+    // NewGameManager::LevelCountBetweenAd and resets it with the other play statics.
+    static inline int LevelCountBetweenAd = 5;
+
+    // Raised on the main thread inside the handler that decides it, after any log line of that handler.
+    // The play screen subscribes from its creation step until it ends.
+    // The result panels must go: a level counted below the turn, or an interstitial that closed, failed
+    // to show or could not be shown.
+    ui::Event<AdScript*> onHideResultPanels;
+    // A rewarded video paid out.
+    ui::Event<const platform::AdReward&> onRewardEarned;
 
     // Levels moved on from since the last interstitial. Every write is stored under
     // "LevelsPlayedSinceAd" (never read back: each launch starts at 0) and, from LevelCountBetweenAd on,
-    // is an interstitial turn; below it, the play screen's result panels are hidden.
+    // is an interstitial turn; below it, onHideResultPanels is raised.
     int LevelsPlayedSinceAd() const { return levelesSinceAd; }
     void LevelsPlayedSinceAd(int value);
 
@@ -90,6 +102,7 @@ public:
 
 private:
     platform::TimedRoutine RetryBanner(double seconds);
+    void HideResultPanels();
     // An ad object replaced inside one of its own events must outlive that event: it is ended at once
     // (destroyed, or cut off from its handlers) and freed at the next frame update.
     void Retire(std::unique_ptr<platform::BannerView> ad);

@@ -6,7 +6,6 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
-#include "play/NewGameManager.h"
 
 #include <string>
 
@@ -47,8 +46,7 @@ void ScoreTracker::PuzzlesPlayedSinceAd(int value)
     if (auto* prefs = platform::Current().prefs)
         prefs->SetInt(prefs::PuzzlesPlayedSinceAd, value);
     platform::Log::Info(std::to_string(value) + " PuzzlesPlayedSinceAd ScoreTRacker Interstitial");
-    if (NewGameManager* m = NewGameManager::Instance; m && !m->destroyed)
-        m->RemoveWinLoosePopus();
+    onHideResultPanels.Raise(this);
 }
 
 void ScoreTracker::Dump(platform::DumpWriter& out) const

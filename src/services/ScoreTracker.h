@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Event.h"
 
 // Placed on the play screen by its controller, so one is always there when an interstitial closes: while
 // it exists, a closed interstitial starts the level counter again. On creation it makes sure that
@@ -19,8 +20,11 @@ public:
     static bool Present();
 
     int PuzzlesPlayedSinceAd() const { return puzzlesSinceAd; }
-    // Stores the value, logs it, and hides the play screen's result panels.
+    // Stores the value, logs it, then raises onHideResultPanels.
     void PuzzlesPlayedSinceAd(int value);
+
+    // The screen the tracker sits on hides its result panels; it subscribes when it places the tracker.
+    ui::Event<ScoreTracker*> onHideResultPanels;
 
     int puzzlesSinceAd = 0;
     int hintsSinceAd = 0;
