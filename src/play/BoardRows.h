@@ -1,12 +1,16 @@
-// BoardRows.h — small helpers over the board's rows shared by the play screen's concerns.
+// BoardRows.h — small helpers over the board's rows shared by the play screen's concerns, and the bridge
+// between the rows' nodes and the board model.
 #pragma once
 
 #include "platform/Ui.h"
+#include "play/Board.h"
 #include "play/NewLetterSlot.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+class NewGameManager;
 
 namespace boardrows {
 
@@ -27,5 +31,18 @@ inline bool Contains(const std::vector<std::string>& list, const std::string& it
 {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
+
+// The board the given slots show, with no answer lists.
+Board Read(const std::vector<NewLetterSlot*>& question, const std::vector<NewLetterSlot*>& answer);
+// The board the play screen shows: both rows in their order and the screen's answer lists.
+Board Read(const NewGameManager& m);
+
+// Makes the given slots show `board`, touching only what differs: an answer slot's letter, whether it is
+// filled and its correct letters; whether a question letter is used (crossed). A selection stays as it
+// is. The slots must be the ones `board` was read from.
+void Apply(const Board& board, const std::vector<NewLetterSlot*>& question,
+    const std::vector<NewLetterSlot*>& answer);
+// Makes the play screen show `board`: both rows, and its answer lists and candidates.
+void Apply(NewGameManager& m, const Board& board);
 
 } // namespace boardrows

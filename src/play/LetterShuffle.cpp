@@ -3,8 +3,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/TimedRoutine.h"
-#include "play/ExtensionClass.h"
 #include "play/BoardRows.h"
+#include "play/ExtensionClass.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 
@@ -16,12 +16,8 @@
 
 namespace {
 
-using boardrows::Contains;
 using boardrows::RowSlots;
 
-// Attempts of one shuffle before the first acceptable order in sorted order is taken instead. Only rows
-// with very few acceptable orders ever get near it.
-constexpr int MaxAttempts = 1000;
 // How long the row takes to slide into its new order. Unscaled time: the slide is only a picture and
 // must not stand still under the pause panel.
 constexpr double SlideSeconds = 0.25;
@@ -39,34 +35,6 @@ std::string WordOf(const std::vector<NewLetterSlot*>& slots)
     for (const NewLetterSlot* slot : slots)
         word += ExtensionClass::ToLowerInvariant(slot->questionBlock.Letter());
     return word;
-}
-
-// The first order of the letters, in sorted order, that is no entry of `answers`; none when every order
-// is one. Distinct orders only, so it stops within answers.size() + 1 steps.
-std::optional<std::string> FirstOrderAvoiding(std::string letters, const std::vector<std::string>& answers)
-{
-    std::sort(letters.begin(), letters.end());
-    do {
-        if (!Contains(answers, letters))
-            return letters;
-    } while (std::next_permutation(letters.begin(), letters.end()));
-    return std::nullopt;
-}
-
-// The row's slots in an order that spells `word` (lower case, a reordering of the row's letters).
-std::vector<NewLetterSlot*> SlotsSpelling(std::vector<NewLetterSlot*> row, const std::string& word)
-{
-    std::vector<NewLetterSlot*> order;
-    for (char c : word) {
-        auto it = std::find_if(row.begin(), row.end(), [c](NewLetterSlot* s) {
-            return s && ExtensionClass::ToLowerInvariant(s->questionBlock.Letter()) == std::string(1, c);
-        });
-        if (it == row.end())
-            continue;
-        order.push_back(*it);
-        *it = nullptr;
-    }
-    return order;
 }
 
 ui::Node* FaceOf(ui::Node& slot)
@@ -178,36 +146,26 @@ void NewGameManager::Shuffle()
 std::optional<std::vector<NewLetterSlot*>> NewGameManager::GetShuffledSlots()
 {
     const std::vector<NewLetterSlot*> row = RowSlots(questionContent);
-    const std::string letters = WordOf(row);
-    const std::optional<std::string> fallback = FirstOrderAvoiding(letters, answersToShow);
-    if (!fallback)
+    Board board = boardrows::Read(row, {});
+    board.answersToShow = answersToShow;
+    if (!board.FirstAcceptableOrder())
         return std::nullopt;
     // One generator for every attempt: generators made afresh from a fixed seed would all draw the
     // same order, and a row whose first draw spells an answer would never get another.
     platform::RandomGenerator random;
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        std::vector<NewLetterSlot*> a = row;
-        for (int n = static_cast<int>(a.size()); n >= 2; --n) {
-            const int k = random.Range(0, n);
-            std::swap(a[static_cast<std::size_t>(k)], a[static_cast<std::size_t>(n - 1)]);
-        }
-        if (!Contains(answersToShow, WordOf(a)))
-            return a;
-    }
-    return SlotsSpelling(row, *fallback);
+    std::vector<NewLetterSlot*> slots;
+    for (std::size_t at : board.ShuffledOrder([&random](int n) { return random.Range(0, n); }))
+        slots.push_back(row[at]);
+    return slots;
 }
 
 void NewGameManager::MoveSlotsToOrder(std::string_view order)
 {
-    // Every slot aims at the first place of its letter in `order`, so slots with the same letter all aim
-    // at one place, and a later move can shift a slot placed earlier: the row ends in the order these
-    // moves give, which need not be `order` itself.
-    for (NewLetterSlot* slot : RowSlots(questionContent)) {
-        const std::string& letter = slot->questionBlock.Letter();
-        const std::size_t j = letter.empty() ? std::string_view::npos : order.find(letter);
-        if (j != std::string_view::npos)
-            slot->GetNode().SetSiblingIndex(static_cast<int>(j));
-    }
+    // The board says where every slot ends; placing them from the left gives the row that order.
+    const std::vector<NewLetterSlot*> row = RowSlots(questionContent);
+    const std::vector<std::size_t> moved = boardrows::Read(row, {}).MovedOrder(order);
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        row[moved[i]]->GetNode().SetSiblingIndex(static_cast<int>(i));
 }
 
 platform::TimedRoutine NewGameManager::SlideQuestionRow(std::uint64_t board, double startedAt)

@@ -2,6 +2,7 @@
 #include "content/GlobalData.h"
 #include "content/WordsJson.h"
 #include "platform/Log.h"
+#include "play/Board.h"
 #include "play/ExtensionClass.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
@@ -114,12 +115,5 @@ void NewGameManager::ClearPuzzle()
 
 std::vector<std::string> NewGameManager::GetSlotCorrectLetters(int letterIndex) const
 {
-    std::vector<std::string> letters;
-    if (letterIndex < 0)
-        return letters;
-    const auto at = static_cast<std::size_t>(letterIndex);
-    for (const auto& answer : answers)
-        if (answer.size() > at)
-            letters.emplace_back(1, ExtensionClass::ToUpper(answer[at]));
-    return letters;
+    return Board::SlotCorrectLetters(answers, letterIndex);
 }

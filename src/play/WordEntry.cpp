@@ -1,9 +1,9 @@
-// WordEntry.cpp — the tap rules of both rows, the candidate list, the full-row check and letter return.
+// WordEntry.cpp — the tap rules of both rows, the candidate check, the full-row check and letter return.
 #include "content/GlobalData.h"
 #include "platform/Log.h"
 #include "platform/TimedRoutine.h"
-#include "play/ExtensionClass.h"
 #include "play/BoardRows.h"
+#include "play/ExtensionClass.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 #include "services/DeviceServices.h"
@@ -84,51 +84,22 @@ void NewGameManager::OnAnswerBlockTapped(NewLetterSlot& slot)
 
 void NewGameManager::EnableQnsSlot(const std::string& letter)
 {
-    for (NewLetterSlot* slot : RowSlots(questionContent)) {
-        if (slot->isQuestionSlot && slot->questionBlock.Letter() == letter && slot->isCrossed) {
-            slot->EnableQuestionBlock();
-            slot->DisableCross();
-            slot->letterExists = true;
-            return;
-        }
+    const std::vector<NewLetterSlot*> row = RowSlots(questionContent);
+    Board board = boardrows::Read(row, {});
+    if (const int at = board.FirstLetter(letter, true); at != -1) {
+        board.question[static_cast<std::size_t>(at)].state = Board::State::Free;
+        boardrows::Apply(board, row, {});
     }
 }
 
 void NewGameManager::CheckForCorrectLetterString(std::string_view /*fromWhere*/)
 {
-    std::string probe;
-    std::string pattern;
-    const auto row = RowSlots(answerContent);
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const std::string& letter = row[i]->questionBlock.Letter();
-        const std::string lower = ExtensionClass::ToLowerInvariant(letter);
-        bool correct = false;
-        if (!expectedStrings.empty()) {
-            probe += letter.empty() ? std::string("_") : lower;
-            const auto matches = GetMatchingStrings(probe);
-            if (matches.empty())
-                break;
-            // A position past the end of the candidate matches nothing.
-            const std::string& first = matches.front();
-            correct = !letter.empty() && i < first.size() && first.compare(i, lower.size(), lower) == 0;
-        } else
-            correct = Contains(row[i]->correctLetters, letter);
-        pattern += correct && !letter.empty() ? letter : std::string("_");
-        expectedStrings = GetMatchingStrings(pattern);
-    }
+    expectedStrings = boardrows::Read(*this).Candidates();
 }
 
 void NewGameManager::CheckSlotFilledAndShow()
 {
-    std::string word;
-    bool full = true;
-    for (NewLetterSlot* slot : RowSlots(answerContent)) {
-        if (!slot->letterExists) {
-            full = false;
-            break;
-        }
-        word += ExtensionClass::ToLowerInvariant(slot->questionBlock.Letter());
-    }
+    const auto [word, full] = boardrows::Read(*this).Spell();
     if (full && answerContent && answerContent->ChildCount() > 0) {
         if (CheckForAnswer(word))
             UpdatesAfterGreen();
@@ -165,18 +136,9 @@ bool NewGameManager::CheckForAnswer(const std::string& word)
 
 void NewGameManager::RemoveWordFromListAndCorrectLetters(const std::string& word)
 {
-    if (auto it = std::find(answersToShow.begin(), answersToShow.end(), word); it != answersToShow.end())
-        answersToShow.erase(it);
-    if (!Contains(answersShowed, word))
-        answersShowed.push_back(word);
-    const auto row = RowSlots(answerContent);
-    // A word shorter than the row (a stale record, uneven data) has nothing at the later positions.
-    for (std::size_t i = 0; i < row.size() && i < word.size(); ++i) {
-        const std::string letter(1, ExtensionClass::ToUpper(word[i]));
-        auto& letters = row[i]->correctLetters;
-        if (auto it = std::find(letters.begin(), letters.end(), letter); it != letters.end())
-            letters.erase(it);
-    }
+    Board board = boardrows::Read(*this);
+    board.Found(word);
+    boardrows::Apply(*this, board);
 }
 
 void NewGameManager::UpdatesAfterGreen()
