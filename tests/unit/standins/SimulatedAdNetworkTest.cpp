@@ -238,6 +238,26 @@ TEST_F(AdNetwork, FailedShowsReportTheirMessage)
     EXPECT_TRUE(Called("event rewarded failed-show " + std::string(SimulatedAdNetwork::ShowFailedMessage)));
 }
 
+TEST_F(AdNetwork, InterstitialHearsItsFailedShowAndTheTapThatLeavesTheGame)
+{
+    auto ad = adNetwork.CreateInterstitial("sim-interstitial-prod-1");
+    std::vector<std::string> heard;
+    ad->onAdFailedToShow.Subscribe([&](const std::string& m) { heard.push_back("failed-show " + m); });
+    ad->onAdOpening.Subscribe([&](InterstitialAd*) { heard.push_back("opening"); });
+    ad->onAdLeavingApplication.Subscribe([&](InterstitialAd*) { heard.push_back("leaving"); });
+    ad->Show(); // Not loaded yet.
+    ad->LoadAd({});
+    Frames(31, adNetwork);
+    ad->Show();
+    Frames(1, adNetwork);
+    RaiseTap(Overlay("adPicture")); // The advertisement itself: the player leaves for the store page.
+    Frames(1, adNetwork);
+    EXPECT_EQ(heard,
+        (std::vector<std::string> {
+            "failed-show " + std::string(SimulatedAdNetwork::NotReadyMessage), "opening", "leaving" }));
+    EXPECT_EQ(system.links, std::vector<std::string> { settings.storePageLink }); // No games list: this game.
+}
+
 TEST_F(AdNetwork, HouseAdShowsOneOfTheMakersGamesOrTheGameItself)
 {
     auto ad = ShownRewarded();
