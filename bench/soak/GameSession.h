@@ -1,9 +1,10 @@
 // GameSession.h — one headless game as a child process, driven a step at a time: commands, then a dump.
 #pragma once
 
+#include "../common/ChildProcess.h"
+
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -23,12 +24,9 @@ public:
     // started. The game is killed and reaped when the session ends.
     GameSession(const std::string& binary, const std::vector<std::string>& args,
         const std::filesystem::path& logFile);
-    GameSession(const GameSession&) = delete;
-    GameSession& operator=(const GameSession&) = delete;
-    ~GameSession();
 
-    bool Running() const { return pid > 0; }
-    pid_t Pid() const { return pid; }
+    bool Running() const { return game.Running(); }
+    pid_t Pid() const { return game.Pid(); }
 
     // Sends the commands (one per line) followed by `dump` and reads answers up to the dump. A game
     // that prints nothing for `timeout` is taken to hang.
@@ -38,16 +36,10 @@ public:
     int Finish(std::chrono::milliseconds timeout);
 
     // Resident memory of the game in kB (VmRSS, or another field of /proc/PID/status); -1 if unreadable.
-    long StatusKilobytes(const char* field) const;
+    long StatusKilobytes(const char* field) const { return game.StatusKilobytes(field); }
 
 private:
-    std::optional<std::string> ReadLine(std::chrono::steady_clock::time_point deadline);
-    bool Send(const std::string& text);
-    void Reap();
-
-    pid_t pid = -1;
-    int input = -1, output = -1, status = 0;
-    std::string buffered;
+    bench::ChildProcess game;
 };
 
 } // namespace soak

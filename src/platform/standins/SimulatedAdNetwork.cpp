@@ -159,6 +159,55 @@ public:
     virtual void Deliver(const Delivery& d) = 0;
     SimulatedAdNetwork* Network() const { return networkLife.expired() ? nullptr : network; }
 
+    // The calls every format forwards: the network acts on the object while it is there.
+    void RequestLoad()
+    {
+        if (auto* n = Network())
+            n->Load(*this);
+    }
+    void RequestShow()
+    {
+        if (auto* n = Network())
+            n->ShowFullScreen(*this);
+    }
+    void RequestDestroy()
+    {
+        if (auto* n = Network())
+            n->DestroyAd(*this);
+    }
+    // Raises a delivery on the format's event of that name. A format without one drops it: a banner
+    // neither fails to show nor pays, an interstitial never pays, a rewarded video never leaves the game.
+    template <class Format> static void Raise(Format& ad, const Delivery& d)
+    {
+        using K = Delivery::Kind;
+        switch (d.kind) {
+        case K::Loaded:
+            ad.onAdLoaded.Raise(&ad);
+            break;
+        case K::FailedToLoad:
+            ad.onAdFailedToLoad.Raise(d.message);
+            break;
+        case K::Opening:
+            ad.onAdOpening.Raise(&ad);
+            break;
+        case K::FailedToShow:
+            if constexpr (requires { ad.onAdFailedToShow; })
+                ad.onAdFailedToShow.Raise(d.message);
+            break;
+        case K::Earned:
+            if constexpr (requires { ad.onUserEarnedReward; })
+                ad.onUserEarnedReward.Raise(d.reward);
+            break;
+        case K::Closed:
+            ad.onAdClosed.Raise(&ad);
+            break;
+        case K::Leaving:
+            if constexpr (requires { ad.onAdLeavingApplication; })
+                ad.onAdLeavingApplication.Raise(&ad);
+            break;
+        }
+    }
+
     SimulatedAdNetwork* network;
     std::weak_ptr<char> networkLife;
     std::uint64_t id = 0;
@@ -176,42 +225,11 @@ public:
         : Ad(n, AdFormat::Banner, unit)
     {
     }
-    void LoadAd(const AdRequest&) override
-    {
-        if (auto* n = Network())
-            n->Load(*this);
-    }
+    void LoadAd(const AdRequest&) override { RequestLoad(); }
     void Show() override { SetHidden(false); }
     void Hide() override { SetHidden(true); }
-    void Destroy() override
-    {
-        if (auto* n = Network())
-            n->DestroyAd(*this);
-    }
-    void Deliver(const Delivery& d) override
-    {
-        using K = Delivery::Kind;
-        switch (d.kind) {
-        case K::Loaded:
-            onAdLoaded.Raise(this);
-            break;
-        case K::FailedToLoad:
-            onAdFailedToLoad.Raise(d.message);
-            break;
-        case K::Opening:
-            onAdOpening.Raise(this);
-            break;
-        case K::Closed:
-            onAdClosed.Raise(this);
-            break;
-        case K::Leaving:
-            onAdLeavingApplication.Raise(this);
-            break;
-        case K::FailedToShow:
-        case K::Earned:
-            break;
-        }
-    }
+    void Destroy() override { RequestDestroy(); }
+    void Deliver(const Delivery& d) override { Raise(*this, d); }
 
 private:
     void SetHidden(bool on)
@@ -228,48 +246,11 @@ public:
         : Ad(n, AdFormat::Interstitial, unit)
     {
     }
-    void LoadAd(const AdRequest&) override
-    {
-        if (auto* n = Network())
-            n->Load(*this);
-    }
+    void LoadAd(const AdRequest&) override { RequestLoad(); }
     bool IsLoaded() const override { return state == AdState::Loaded && !destroyed; }
-    void Show() override
-    {
-        if (auto* n = Network())
-            n->ShowFullScreen(*this);
-    }
-    void Destroy() override
-    {
-        if (auto* n = Network())
-            n->DestroyAd(*this);
-    }
-    void Deliver(const Delivery& d) override
-    {
-        using K = Delivery::Kind;
-        switch (d.kind) {
-        case K::Loaded:
-            onAdLoaded.Raise(this);
-            break;
-        case K::FailedToLoad:
-            onAdFailedToLoad.Raise(d.message);
-            break;
-        case K::Opening:
-            onAdOpening.Raise(this);
-            break;
-        case K::FailedToShow:
-            onAdFailedToShow.Raise(d.message);
-            break;
-        case K::Closed:
-            onAdClosed.Raise(this);
-            break;
-        case K::Leaving:
-            onAdLeavingApplication.Raise(this);
-            break;
-        case K::Earned:
-            break;
-        }
-    }
+    void Show() override { RequestShow(); }
+    void Destroy() override { RequestDestroy(); }
+    void Deliver(const Delivery& d) override { Raise(*this, d); }
 };
 
 class SimulatedAdNetwork::Rewarded final : public RewardedAd, public Ad {
@@ -278,43 +259,10 @@ public:
         : Ad(n, AdFormat::Rewarded, unit)
     {
     }
-    void LoadAd(const AdRequest&) override
-    {
-        if (auto* n = Network())
-            n->Load(*this);
-    }
+    void LoadAd(const AdRequest&) override { RequestLoad(); }
     bool IsLoaded() const override { return state == AdState::Loaded; }
-    void Show() override
-    {
-        if (auto* n = Network())
-            n->ShowFullScreen(*this);
-    }
-    void Deliver(const Delivery& d) override
-    {
-        using K = Delivery::Kind;
-        switch (d.kind) {
-        case K::Loaded:
-            onAdLoaded.Raise(this);
-            break;
-        case K::FailedToLoad:
-            onAdFailedToLoad.Raise(d.message);
-            break;
-        case K::Opening:
-            onAdOpening.Raise(this);
-            break;
-        case K::FailedToShow:
-            onAdFailedToShow.Raise(d.message);
-            break;
-        case K::Earned:
-            onUserEarnedReward.Raise(d.reward);
-            break;
-        case K::Closed:
-            onAdClosed.Raise(this);
-            break;
-        case K::Leaving:
-            break;
-        }
-    }
+    void Show() override { RequestShow(); }
+    void Deliver(const Delivery& d) override { Raise(*this, d); }
 };
 
 SimulatedAdNetwork::SimulatedAdNetwork() = default;

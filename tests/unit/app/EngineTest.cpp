@@ -1,30 +1,8 @@
 // EngineTest.cpp — the frame order: screen loads, controller lifecycles, routines and taps.
-#include "app/Engine.h"
+#include "../TestWorld.h"
 #include "platform/Behaviour.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/ResourceStore.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
 
 namespace {
-
-class MapResources : public platform::ResourceStore {
-public:
-    std::map<std::string, std::string, std::less<>> files;
-    std::optional<std::string_view> GetText(std::string_view path) override
-    {
-        auto it = files.find(path);
-        if (it == files.end())
-            return std::nullopt;
-        return std::string_view(it->second);
-    }
-    std::optional<std::string> Locate(std::string_view) override { return std::nullopt; }
-    std::vector<std::string> List(std::string_view) override { return {}; }
-};
 
 std::vector<std::string> calls;
 
@@ -72,43 +50,19 @@ const char* FirstLayout = R"({"root": {"name": "First", "behaviour": "Outer", "a
     {"name": "inner", "active": false, "behaviour": "Inner", "anchor": "stretch"}
   ]}})";
 
-class EngineFrames : public ::testing::Test {
+class EngineFrames : public testworld::TestWorld {
 protected:
     void SetUp() override
     {
+        TestWorld::SetUp();
         calls.clear();
-        platform::GameTime::Reset();
         platform::BehaviourRegistry::Register("Outer", [] { return std::make_unique<Probe>("outer"); });
         platform::BehaviourRegistry::Register("Inner", [] { return std::make_unique<Probe>("inner"); });
-        resources.files["screens/First.json"] = FirstLayout;
-        resources.files["screens/Second.json"] = R"({"root": {"name": "Second", "behaviour": "Inner"}})";
-        platform::Services s;
-        s.resources = &resources;
-        s.screens = &engine;
-        platform::Install(s);
+        resources.texts["screens/First.json"] = FirstLayout;
+        resources.texts["screens/Second.json"] = R"({"root": {"name": "Second", "behaviour": "Inner"}})";
         app::SetTheEngine(&engine);
-        sink = platform::Log::AddSink([this](std::string_view l) { log.emplace_back(l); });
     }
-    void TearDown() override
-    {
-        platform::Log::RemoveSink(sink);
-        engine.Shutdown();
-        platform::DiscardPostedWork();
-        platform::Install({});
-    }
-    void Frame() { engine.RunFrame(1.0 / 60, true); }
-    void Tap(const char* name)
-    {
-        engine.Layout();
-        ui::Vec2 c = engine.FindNode(name)->worldRect.Centre();
-        engine.PointerDown(c);
-        engine.PointerUp(c);
-        Frame();
-    }
-    MapResources resources;
-    app::Engine engine;
-    std::vector<std::string> log;
-    int sink = 0;
+    void Tap(const char* name) { TestWorld::Tap(*engine.FindNode(name)); }
 };
 
 } // namespace
@@ -131,7 +85,8 @@ TEST_F(EngineFrames, InnerControllerIsCreatedWhenShownAndStartsNextFrame)
     calls.clear();
     platform::PostToMainThread([this] { engine.FindNode("inner")->SetActive(true); });
     Frame();
-    EXPECT_EQ(calls, (std::vector<std::string> { "inner awake", "inner enable", "outer update", "outer tick" }));
+    EXPECT_EQ(
+        calls, (std::vector<std::string> { "inner awake", "inner enable", "outer update", "outer tick" }));
     calls.clear();
     Frame();
     EXPECT_EQ(calls, (std::vector<std::string> { "outer update", "inner start", "outer tick" }));
@@ -168,10 +123,7 @@ TEST_F(EngineFrames, TapsReachOperationsAndDisabledButtonsTakeThemSilently)
     Tap("disabledButton");
     EXPECT_EQ(calls, (std::vector<std::string> { "outer update", "outer tick" }));
     Tap("strayButton");
-    bool logged = false;
-    for (auto& l : log)
-        logged = logged || l.find("unknown operation 'Nowhere'") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(Logged("unknown operation 'Nowhere'"));
 }
 
 TEST_F(EngineFrames, TimeScaleZeroFreezesRoutinesButNotFrames)

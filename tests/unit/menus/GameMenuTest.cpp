@@ -1,7 +1,7 @@
 // GameMenuTest.cpp — the main menu in-process: the share intent's calls, analytics start-up, the layout's
 // bindings, and the page guards a player cannot reach with a tap.
 #include "../CaseNames.h"
-#include "MenuWorld.h"
+#include "../TestWorld.h"
 #include "app/LayoutLoader.h"
 #include "menus/GameBlock.h"
 #include "platform/AnalyticsService.h"
@@ -12,12 +12,12 @@
 
 namespace {
 
-using menutest::MenuWorld;
 using platform::JavaArgs;
 using platform::JavaException;
 using platform::JavaObject;
 using platform::JavaResult;
 using platform::JavaValue;
+using testworld::MenuWorld;
 
 // A Java runtime that records every call the share makes and can raise an error at one of them.
 struct ShareCalls {
@@ -144,7 +144,7 @@ protected:
 
 TEST_F(MenuShare, BuildsAndStartsTheIntentInOrderThenWaitsForTheFocus)
 {
-    Open();
+    OpenMenu();
     Menu().OnApplicationFocus(false); // As if the share sheet had taken it already.
     TapOperation("ShareText");
     Frames(11);
@@ -164,7 +164,7 @@ TEST_P(MenuShareFailure, AnErrorEndsTheShareAtItsStepAndKeepsSharingOff)
 {
     const std::size_t step = GetParam();
     android.calls.failAt = ShareOrder[step];
-    Open();
+    OpenMenu();
     TapOperation("ShareText");
     Frames(40);
     std::vector<std::string> upToTheError(ShareOrder.begin(), ShareOrder.begin() + long(step) + 1);
@@ -227,7 +227,7 @@ TEST_F(MenuWorld, AnalyticsStartsOnEveryVisitWithItsOptionsInOrder)
 {
     FakeAnalytics analytics;
     services.analytics = &analytics;
-    Open();
+    OpenMenu();
     const std::vector<std::string> once
         = { "crash 1", "log 1", "level 2", "messaging 1", "start TESTKEY0123456789ABC", "listener" };
     EXPECT_EQ(analytics.calls, once);
@@ -243,7 +243,7 @@ TEST_F(MenuWorld, AnalyticsStartsOnEveryVisitWithItsOptionsInOrder)
 TEST_F(MenuWorld, NextNeverOpensAPageAfterTheLastWhenTheCountIsAMultipleOf20)
 {
     prefs.SetInt("NextLevel", 40);
-    Open("levels40");
+    OpenMenu("levels40");
     TapOperation("LoadLevel");
     Frame();
     ASSERT_NE(Page(), nullptr);
@@ -261,7 +261,7 @@ TEST_F(MenuWorld, NextNeverOpensAPageAfterTheLastWhenTheCountIsAMultipleOf20)
 TEST_F(MenuWorld, ATapBeforeThePagesFirstFrameKeepsOnePageShown)
 {
     prefs.SetInt("NextLevel", 25);
-    Open("levels45");
+    OpenMenu("levels45");
     TapOperation("LoadLevel");
     TapOperation("Next"); // In the frame whose controllers step runs the page's first frame.
     ASSERT_NE(Page(), nullptr);
@@ -281,7 +281,7 @@ TEST_F(MenuWorld, EveryControlOfTheMenuLayoutsIsBound)
         EXPECT_TRUE(app::BuildLayout(*text, screen, &problems) != nullptr);
         EXPECT_TRUE(problems.empty()) << screen << ": " << (problems.empty() ? "" : problems.front());
     }
-    Open();
+    OpenMenu();
     TapOperation("LoadLevel"); // Creates the level page's controllers.
     Frame();
     std::vector<std::string> unbound;
@@ -310,7 +310,7 @@ namespace {
 
 TEST_F(MenuShare, WithTheFocusStillHereTheShareEndsAtOnce)
 {
-    Open();
+    OpenMenu();
     TapOperation("ShareText");
     Frames(12);
     EXPECT_EQ(android.calls.calls.size(), ShareOrder.size());
@@ -321,7 +321,7 @@ TEST_F(MenuShare, WithTheFocusStillHereTheShareEndsAtOnce)
 
 TEST_F(MenuWorld, FillingTheListTwiceShowsEveryGameTwiceAndHidingDestroysThemAll)
 {
-    Open();
+    OpenMenu();
     ui::Node* content = engine.FindNode("contentMoreGames");
     ui::Node* scroll = engine.FindNode("scrollRect");
     ASSERT_TRUE(content && scroll && scroll->scrollView);
@@ -340,7 +340,7 @@ TEST_F(MenuWorld, FillingTheListTwiceShowsEveryGameTwiceAndHidingDestroysThemAll
 // At reference size every control of the menu is at least a finger (96 px) wide and high.
 TEST_F(MenuWorld, EveryControlIsAtLeastAFingerWideAndHigh)
 {
-    Open();
+    OpenMenu();
     TapOperation("LoadLevel");
     Frame();
     Menu().SetMoreGames();

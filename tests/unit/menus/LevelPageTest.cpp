@@ -1,6 +1,6 @@
 // LevelPageTest.cpp — the level page on the packaged 2,000-level list: buttons exist only around the
 // shown page, whatever the length of the list, and paging keeps every shown button working.
-#include "MenuWorld.h"
+#include "../TestWorld.h"
 #include "menus/LevelContainer.h"
 
 #include <algorithm>
@@ -8,14 +8,14 @@
 
 namespace {
 
-using menutest::MenuWorld;
+using testworld::MenuWorld;
 
 class LevelPage : public MenuWorld {
 protected:
     void OpenPage(int nextLevel)
     {
         prefs.SetInt("NextLevel", nextLevel);
-        Open("packaged"); // No such fixture folder: the packaged list.
+        OpenMenu("packaged"); // No such fixture folder: the packaged list.
         ASSERT_EQ(GlobalData::levels.size(), 2000u);
         TapOperation("LoadLevel");
         Frame();

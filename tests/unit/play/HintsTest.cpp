@@ -1,10 +1,10 @@
 // HintsTest.cpp — hint letters on rows the flow seldom makes, and a paid-out reward that has to wait for
 // the board.
-#include "PlayWorld.h"
+#include "../TestWorld.h"
 
 #include <algorithm>
 
-using playtest::PlayWorld;
+using testworld::PlayWorld;
 
 namespace {
 
@@ -57,7 +57,7 @@ int Crossed(ui::Node* row, const std::string& letter)
 
 TEST_F(PlayWorld, AHintOnAFullRowPlacesOnlyOverAWrongLetter)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.5);
     // Full and right: nothing to place and nothing counted (the random draw would never end).
     Place(m, { "T", "E", "A" });
@@ -87,7 +87,7 @@ TEST_F(PlayWorld, AHintOnAFullRowPlacesOnlyOverAWrongLetter)
 
 TEST_F(PlayWorld, RewardedHintsPastTheTotalLeaveTheButtonOff)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.5);
     m.OnHintButtonTap(); // Free: T in the first slot.
     NewGameManager::HintsGiven = 6; // Five rewarded hints later, their letters taken back.
@@ -112,7 +112,7 @@ TEST_F(PlayWorld, RewardedHintsPastTheTotalLeaveTheButtonOff)
 
 TEST_F(PlayWorld, ARewardWaitsForTheTestedRowToClear)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.5);
     Spell(m, "tae"); // Wrong: a flash, then the letters go back.
     ASSERT_TRUE(NewGameManager::isRemoving);
@@ -141,7 +141,7 @@ TEST_F(PlayWorld, ARewardWaitsForTheTestedRowToClear)
 
 TEST_F(PlayWorld, ARewardInAPausedFlashWaitsForTheResume)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.5);
     Spell(m, "tae");
     Seconds(0.3);
@@ -163,7 +163,7 @@ TEST_F(PlayWorld, ARewardInAPausedFlashWaitsForTheResume)
 TEST_F(PlayWorld, ARewardAfterTheLastWordWaitsForTheNextBoard)
 {
     prefs.SetString("LevelDet-1", "1/2|baa");
-    NewGameManager& m = Open("baa", 1);
+    NewGameManager& m = OpenPlay("baa", 1);
     Seconds(1.5);
     Spell(m, "aba");
     Seconds(1.5);

@@ -1,11 +1,11 @@
 // MeaningsTest.cpp — the meanings panel: title case, the pages and toggles it builds and takes away, and
 // the toggle row following the page.
 #include "../CaseNames.h"
-#include "PlayWorld.h"
+#include "../TestWorld.h"
 #include "play/MeaningBlock.h"
 #include "play/PaginationToggle.h"
 
-using playtest::PlayWorld;
+using testworld::PlayWorld;
 
 namespace {
 
@@ -18,14 +18,14 @@ void PrintTo(const TitleCase& c, std::ostream* os) { *os << testsupport::Quoted(
 
 class ToTitleCase : public ::testing::TestWithParam<TitleCase> { };
 
-struct Page {
+struct MeaningPage {
     std::string answer, answerMeaning;
-    bool operator==(const Page&) const = default;
+    bool operator==(const MeaningPage&) const = default;
 };
 
-std::vector<Page> Pages(NewGameManager& m)
+std::vector<MeaningPage> Pages(NewGameManager& m)
 {
-    std::vector<Page> pages;
+    std::vector<MeaningPage> pages;
     for (auto& child : ui::PagedContent(*m.meaningBlockScrollRect)->Children()) {
         auto* page = child->GetBehaviour<MeaningBlock>();
         pages.push_back({ page->answer->text, page->answerMeaning->text });
@@ -60,14 +60,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ToTitleCase,
 
 TEST_F(PlayWorld, MeaningPagesFollowTheAnswersInListOrder)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     // A repeated answer shows its first meaning; a list of meanings shorter than the answers leaves
     // the pages past its end empty.
     m.answers = { "ten", "net", "ten", "tne" };
     m.meanings = { "a number", "a mesh" };
     m.SetMeaningBlocks();
     EXPECT_EQ(Pages(m),
-        (std::vector<Page> {
+        (std::vector<MeaningPage> {
             { "TEN", "A number" }, { "NET", "A mesh" }, { "TEN", "A number" }, { "TNE", "" } }));
     for (auto& page : ui::PagedContent(*m.meaningBlockScrollRect)->Children())
         EXPECT_FLOAT_EQ(page->scale, 0.9f);
@@ -79,7 +79,7 @@ TEST_F(PlayWorld, MeaningPagesFollowTheAnswersInListOrder)
 
 TEST_F(PlayWorld, PageToggleRowFollowsThePageAndGoesWithThePages)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     m.SetMeaningBlocks();
     m.ShowMeaningBlocks();
     Frame();
@@ -108,7 +108,7 @@ TEST_F(PlayWorld, PageToggleRowFollowsThePageAndGoesWithThePages)
     m.answers = { "ant", "tan" };
     m.meanings = { "an insect", "a colour" };
     m.SetMeaningBlocks();
-    EXPECT_EQ(Pages(m), (std::vector<Page> { { "ANT", "An insect" }, { "TAN", "A colour" } }));
+    EXPECT_EQ(Pages(m), (std::vector<MeaningPage> { { "ANT", "An insect" }, { "TAN", "A colour" } }));
     EXPECT_EQ(TogglesOn(m), (std::vector<bool> { true, false }));
     ui::GoToPage(view, 1);
     EXPECT_EQ(TogglesOn(m), (std::vector<bool> { false, true }));

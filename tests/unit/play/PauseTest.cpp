@@ -1,13 +1,13 @@
 // PauseTest.cpp — what a pause keeps of the input guards, the board while paused, and what a restart
 // resets.
 #include "../CaseNames.h"
-#include "PlayWorld.h"
+#include "../TestWorld.h"
 
-using playtest::PlayWorld;
+using testworld::PlayWorld;
 
 TEST_F(PlayWorld, OnlyThePauseOfARunningGameKeepsTheGuards)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.5);
     // Resuming a running game gives nothing back.
     NewGameManager::isBlinking = true;
@@ -30,7 +30,7 @@ TEST_F(PlayWorld, OnlyThePauseOfARunningGameKeepsTheGuards)
 
 TEST_F(PlayWorld, TheBoardTakesNoTapsWhilePaused)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.5);
     auto q = Row(m.questionContent);
     auto a = Row(m.answerContent);
@@ -69,7 +69,7 @@ class RestartHints : public PlayWorld, public ::testing::WithParamInterface<Rest
 
 TEST_P(RestartHints, CountGoesBackToOneOnceTheFreeHintIsUsed)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     const RestartCase& c = GetParam();
     NewGameManager::HintsGiven = c.hintsGiven;
     m.isHintsOver = c.hintsOver;
@@ -94,7 +94,7 @@ TEST_F(PlayWorld, ARestartOfAWonLevelLeavesTheNextBoardAlone)
 {
     // P still works with the well-done panel up, and the pause panel's restart is under it.
     prefs.SetString("LevelDet-1", "1/2|baa");
-    NewGameManager& m = Open("baa", 1);
+    NewGameManager& m = OpenPlay("baa", 1);
     Seconds(1.5);
     Spell(m, "aba");
     Seconds(1.5);

@@ -1,11 +1,11 @@
 // PlayScreenTest.cpp — the play screen in-process: the pattern matcher, the candidate walk, the flash,
 // toasts, and letter return across a removed board.
 #include "../CaseNames.h"
-#include "PlayWorld.h"
+#include "../TestWorld.h"
 #include "play/AnswerFlash.h"
 #include "play/NewAnswerSection.h"
 
-using playtest::PlayWorld;
+using testworld::PlayWorld;
 
 namespace {
 
@@ -63,7 +63,7 @@ class CandidateWalk : public PlayWorld, public ::testing::WithParamInterface<Wal
 
 TEST_P(CandidateWalk, FollowsTheCorrectlyPlacedLetters)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     auto row = Row(m.answerContent);
     ASSERT_EQ(row.size(), 3u);
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CandidateWalk,
 
 TEST_F(PlayWorld, FlashIsFiveOnOffCyclesEndingTransparent)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.0); // From here on the blend factor is 1.
     ui::Image* glow = m.answerContent->Parent()->Get<ui::Image>();
     ASSERT_NE(glow, nullptr);
@@ -117,7 +117,7 @@ TEST_F(PlayWorld, FlashIsFiveOnOffCyclesEndingTransparent)
 
 TEST_F(PlayWorld, FlashWithinTheFirstSecondIsBlended)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(0.5 - 1.0 / 60); // Game time 0.5 exactly.
     m.EnableGreen();
     const ui::Color c = m.lerpedColor;
@@ -128,7 +128,7 @@ TEST_F(PlayWorld, FlashWithinTheFirstSecondIsBlended)
 
 TEST_F(PlayWorld, AnswerSectionFlashesItsOwnImageWithoutSound)
 {
-    Open("tea", 1);
+    OpenPlay("tea", 1);
     Seconds(1.0);
     ui::Node node("section");
     node.image.emplace();
@@ -150,7 +150,7 @@ TEST_F(PlayWorld, AnswerSectionFlashesItsOwnImageWithoutSound)
 
 TEST_F(PlayWorld, ToastsCarryTheirOwnTextsInOrder)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     m.ShowToastOnUiThread("TEA: Word already found");
     m.ShowToastOnUiThread("ATE: Word already found");
     EXPECT_EQ(m.toastString, "ATE: Word already found");
@@ -163,7 +163,7 @@ TEST_F(PlayWorld, ToastsCarryTheirOwnTextsInOrder)
 
 TEST_F(PlayWorld, WithoutAndroidARepeatedWordShowsNoToast)
 {
-    NewGameManager& m = Open("tea", 1, false);
+    NewGameManager& m = OpenPlay("tea", 1, { .android = false });
     Seconds(1.0);
     Spell(m, "tea");
     Seconds(2.0);
@@ -180,7 +180,7 @@ TEST_F(PlayWorld, LetterReturnStopsWhenItsBoardIsRemoved)
 {
     // A board taken away while its letters are going back (as a restart does) is never touched again,
     // and the routines leave the next board alone.
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     Seconds(1.0);
     Spell(m, "tea");
     ASSERT_TRUE(NewGameManager::isRemoving);
@@ -206,7 +206,7 @@ TEST_F(PlayWorld, LetterReturnStopsWhenItsBoardIsRemoved)
 
 TEST_F(PlayWorld, StaticsSurviveTheScreenAndInstanceIsClearedWithIt)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     EXPECT_EQ(NewGameManager::Instance, &m);
     EXPECT_EQ(NewGameManager::gameState, GameState::Playing);
     NewGameManager::HintsGiven = 3;
@@ -223,7 +223,7 @@ TEST_F(PlayWorld, WithNoPuzzleThereIsNothingToWin)
 {
     // The count labels of a level that is not in the list agree (both empty), yet a full-row test, as a
     // hint would run it, must not complete the level.
-    NewGameManager& m = Open("tea", 9);
+    NewGameManager& m = OpenPlay("tea", 9);
     EXPECT_TRUE(m.answers.empty());
     EXPECT_EQ(m.counterText->text, "");
     m.CheckSlotFilledAndShow();

@@ -1,14 +1,15 @@
 // ShuffleTest.cpp — the letter shuffle: its move rule, its candidates, a row with no candidate, and the
 // slide that draws the row into its new order.
 #include "../CaseNames.h"
-#include "PlayWorld.h"
+#include "../TestWorld.h"
+#include "platform/Random.h"
 #include "play/ExtensionClass.h"
 
 #include <cmath>
 #include <map>
 #include <set>
 
-using playtest::PlayWorld;
+using testworld::PlayWorld;
 
 namespace {
 
@@ -72,7 +73,7 @@ class MoveRule : public PlayWorld, public ::testing::WithParamInterface<MoveCase
 TEST_P(MoveRule, EachSlotGoesToTheFirstPlaceOfItsLetter)
 {
     const MoveCase& c = GetParam();
-    NewGameManager& m = Open("shuffle", c.level);
+    NewGameManager& m = OpenPlay("shuffle", c.level);
     const auto before = ArrangeRow(m, c.row);
     ASSERT_EQ(Letters(before), c.row);
     m.MoveSlotsToOrder(c.candidate);
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MoveRule,
 
 TEST_F(PlayWorld, ShuffleCandidatesNeverSpellAnAnswerLeftAndVary)
 {
-    NewGameManager& m = Open("tea", 1); // tea, eat, ate: three of the six orders are answers.
+    NewGameManager& m = OpenPlay("tea", 1); // tea, eat, ate: three of the six orders are answers.
     const auto row = Row(m.questionContent);
     const std::set<NewLetterSlot*> rowSet(row.begin(), row.end());
     std::set<std::string> seen;
@@ -119,7 +120,7 @@ TEST_F(PlayWorld, ShuffleDrawsEveryAttemptFromOneGenerator)
 {
     // Five of the six orders of A, B, C are answers: a shuffle needs about six attempts, and with a
     // fresh default-seeded generator per attempt it would draw the same order for ever.
-    NewGameManager& m = Open("shuffle", 3);
+    NewGameManager& m = OpenPlay("shuffle", 3);
     ASSERT_EQ(Letters(Row(m.questionContent)), "CAB");
     platform::SeedSource::UseFixedSeed(7);
     platform::SeedSource::NextSeed();
@@ -135,7 +136,7 @@ TEST_F(PlayWorld, ShuffleDrawsEveryAttemptFromOneGenerator)
 
 TEST_F(PlayWorld, ShuffleLeavesARowWithNoCandidateAsItIs)
 {
-    NewGameManager& m = Open("shuffle", 4); // "aa": its only order is the answer.
+    NewGameManager& m = OpenPlay("shuffle", 4); // "aa": its only order is the answer.
     const auto before = Row(m.questionContent);
     audio.sounds.clear();
     m.Shuffle();
@@ -150,7 +151,7 @@ TEST_F(PlayWorld, ShuffleLeavesARowWithNoCandidateAsItIs)
 
 TEST_F(PlayWorld, ShuffleClearsTheSelectionAndKeepsCrossesWithTheirSlots)
 {
-    NewGameManager& m = Open("shuffle", 1);
+    NewGameManager& m = OpenPlay("shuffle", 1);
     ArrangeRow(m, "ABCD");
     auto row = Row(m.questionContent);
     m.OnQuestionBlockTapped(*row[1]); // B goes to the answer row...
@@ -175,7 +176,7 @@ TEST_F(PlayWorld, ShuffleClearsTheSelectionAndKeepsCrossesWithTheirSlots)
 
 TEST_F(PlayWorld, ShuffledRowSlidesIntoPlaceWithoutWaitingForIt)
 {
-    NewGameManager& m = Open("shuffle", 1);
+    NewGameManager& m = OpenPlay("shuffle", 1);
     ArrangeRow(m, "ABCD");
     Frame();
     std::map<ui::Node*, float> oldX;
@@ -228,7 +229,7 @@ TEST_F(PlayWorld, ShuffledRowSlidesIntoPlaceWithoutWaitingForIt)
 
 TEST_F(PlayWorld, BoardTakenAwayMidSlideLeavesTheNewBoardAlone)
 {
-    NewGameManager& m = Open("tea", 3); // Six letters.
+    NewGameManager& m = OpenPlay("tea", 3); // Six letters.
     m.Shuffle();
     Frames(3);
     const float fitted = m.questionContent->scale;

@@ -1,7 +1,7 @@
 // AdScriptTest.cpp — the ad controller: one per launch, the level counter, its event lines, the banner
 // retry spacing, rewards, and events that arrive on another thread.
 #include "../CaseNames.h"
-#include "AdWorld.h"
+#include "../TestWorld.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <ostream>
 #include <thread>
 
-using adtest::AdWorld;
+using testworld::AdWorld;
 
 namespace {
 
@@ -103,7 +103,7 @@ namespace {
 
 struct LineCase {
     const char* what;
-    std::function<void(adtest::FakeAds&)> raise;
+    std::function<void(testworld::FakeAds&)> raise;
     const char* line;
 };
 
@@ -261,7 +261,7 @@ TEST_F(AdWorld, BannerReplacedInsideItsOwnEventsIsRequestedAgainAndSpacedOnFailu
 TEST_F(AdWorld, ADroppedRewardedVideoReachesNoHandler)
 {
     OpenWithAds("pairs", 1);
-    adtest::FakeRewarded* old = ads.rewarded;
+    testworld::FakeRewarded* old = ads.rewarded;
     adScript->LoadRewardedAd();
     ASSERT_NE(ads.rewarded, old);
     EXPECT_EQ(ads.Count("load rewarded"), 2u);

@@ -1,10 +1,10 @@
 // BannerRoomTest.cpp — the banner strip along the bottom of the screen never lies over a control of the
 // play screen, with every panel shown and the widest board laid out.
-#include "../play/PlayWorld.h"
+#include "../TestWorld.h"
 
 #include <functional>
 
-using playtest::PlayWorld;
+using testworld::PlayWorld;
 
 namespace {
 
@@ -29,7 +29,7 @@ void ShowAll(ui::Node& n)
 
 TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
 {
-    NewGameManager& m = Open("tea", 3); // "letter": the longest rows of the list.
+    NewGameManager& m = OpenPlay("tea", 3); // "letter": the longest rows of the list.
     ASSERT_EQ(m.questionSlots.size(), 6u);
     ShowAll(m.GetNode());
     engine.Layout();

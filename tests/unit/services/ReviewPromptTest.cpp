@@ -1,14 +1,14 @@
 // ReviewPromptTest.cpp — continuing from a won level: the review count, the rating prompt, and one
 // continuation per win whatever is tapped again.
 #include "../CaseNames.h"
-#include "AdWorld.h"
+#include "../TestWorld.h"
 
 #include <climits>
 #include <optional>
 #include <ostream>
 
-using adtest::AdWorld;
-using playtest::PlayWorld;
+using testworld::AdWorld;
+using testworld::PlayWorld;
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_P(SecondTaps, MoveOnExactlyOneLevelOnOneBoard)
     EXPECT_EQ(m.questionContent->ChildCount(), 2u); // One board, not two laid over each other.
     EXPECT_EQ(m.answerContent->ChildCount(), 2u);
     EXPECT_EQ(m.answersToShow, std::vector<std::string> { "be" });
-    EXPECT_EQ(links.links,
+    EXPECT_EQ(system.links,
         GetParam().linkOpened ? std::vector<std::string> { settings.storePageLink }
                               : std::vector<std::string> {});
     // The next level plays and counts as usual.
@@ -170,7 +170,7 @@ TEST_F(AdWorld, ASecondContinueUnderAShowingInterstitialDoesNothing)
 
 TEST_F(PlayWorld, WithoutAnAdControllerMovingOnStillHidesTheResultPanels)
 {
-    NewGameManager& m = Open("tea", 1);
+    NewGameManager& m = OpenPlay("tea", 1);
     m.LoadNextLevel(); // Nothing won yet: nothing to leave.
     EXPECT_EQ(GlobalData::level, 1);
     m.WellDonePanel->SetActive(true);

@@ -1,10 +1,10 @@
 // HostedAndroidTest.cpp — toasts through the UI-thread runnable, the share chooser and its focus, errors.
 #include "platform/standins/HostedAndroid.h"
 
-#include "StandInWorld.h"
+#include "../TestWorld.h"
 
 using namespace platform;
-using standintest::StandInWorld;
+using testworld::StandInWorld;
 
 namespace {
 
@@ -111,14 +111,14 @@ TEST_F(Android, ShareOpensTheChooserWhichHoldsTheFocusUntilClosed)
     EXPECT_TRUE(Shown("shareChooser"));
     EXPECT_TRUE(Shown("copyShareTextButton"));
 
-    Tap(Overlay("closeShareChooserButton"));
+    RaiseTap(Overlay("closeShareChooserButton"));
     EXPECT_EQ(focus, (std::vector<bool> { false, true }));
     EXPECT_FALSE(android.IsChooserOpen());
     EXPECT_EQ(Overlay("shareChooser"), nullptr);
     EXPECT_TRUE(copied.empty());
 
     ASSERT_EQ(Share(android, text), "");
-    Tap(Overlay("copyShareTextButton")); // Copying picks a target: the sheet closes too.
+    RaiseTap(Overlay("copyShareTextButton")); // Copying picks a target: the sheet closes too.
     EXPECT_EQ(copied, text);
     EXPECT_EQ(focus, (std::vector<bool> { false, true, false, true }));
 }

@@ -2,14 +2,14 @@
 #include "platform/standins/LocalAnalytics.h"
 
 #include "../TempDir.h"
-#include "StandInWorld.h"
+#include "../TestWorld.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 using namespace platform;
-using standintest::StandInWorld;
+using testworld::StandInWorld;
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(Analytics, InvalidKeysAreRefusedWithoutShowingThem)
         EXPECT_FALSE(StartAsTheMenuDoes(analytics, key)) << key;
         EXPECT_FALSE(analytics.IsStarted()) << key;
         analytics.LogEvent("ignored");
-        EXPECT_TRUE(LogHas("API key is invalid")) << key;
+        EXPECT_TRUE(Logged("API key is invalid")) << key;
         if (*key) {
             for (auto& line : log)
                 EXPECT_EQ(line.find(key), std::string::npos) << line;

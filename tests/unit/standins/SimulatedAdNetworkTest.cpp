@@ -2,13 +2,13 @@
 #include "platform/standins/SimulatedAdNetwork.h"
 
 #include "../CaseNames.h"
-#include "StandInWorld.h"
+#include "../TestWorld.h"
 #include "platform/DumpWriter.h"
 
 #include <algorithm>
 
 using namespace platform;
-using standintest::StandInWorld;
+using testworld::StandInWorld;
 
 namespace {
 
@@ -27,18 +27,18 @@ protected:
     // A rewarded video loaded and shown, with its events counted.
     std::unique_ptr<RewardedAd> ShownRewarded()
     {
-        auto ad = ads.CreateRewarded("sim-rewarded-prod-1");
+        auto ad = adNetwork.CreateRewarded("sim-rewarded-prod-1");
         ad->onUserEarnedReward.Subscribe([this](const AdReward& r) { rewards.push_back(r); });
         ad->onAdClosed.Subscribe([this](RewardedAd*) { ++closed; });
         ad->LoadAd({});
-        Frames(31, ads);
+        Frames(31, adNetwork);
         EXPECT_TRUE(ad->IsLoaded());
         ad->Show();
-        Frames(1, ads);
+        Frames(1, adNetwork);
         return ad;
     }
 
-    SimulatedAdNetwork ads;
+    SimulatedAdNetwork adNetwork;
     std::vector<AdReward> rewards;
     int closed = 0;
 };
@@ -47,22 +47,22 @@ protected:
 
 TEST_F(AdNetwork, LoadCompletesAfterTheLatencyAndIsDeliveredNextFrame)
 {
-    auto ad = ads.CreateInterstitial("sim-interstitial-prod-1");
+    auto ad = adNetwork.CreateInterstitial("sim-interstitial-prod-1");
     int loaded = 0;
     ad->onAdLoaded.Subscribe([&](InterstitialAd*) { ++loaded; });
     ad->LoadAd({});
     RunPostedWork();
     EXPECT_EQ(loaded, 0); // Never inside the call.
-    EXPECT_EQ(ads.State(AdFormat::Interstitial), AdState::Loading);
+    EXPECT_EQ(adNetwork.State(AdFormat::Interstitial), AdState::Loading);
 
-    Frames(29, ads); // 0.483 s: still waiting for the 0.5 s latency.
+    Frames(29, adNetwork); // 0.483 s: still waiting for the 0.5 s latency.
     EXPECT_FALSE(ad->IsLoaded());
-    Frames(1, ads); // 0.5 s: complete; the event waits for the next frame's delivery.
+    Frames(1, adNetwork); // 0.5 s: complete; the event waits for the next frame's delivery.
     EXPECT_TRUE(ad->IsLoaded());
     EXPECT_EQ(loaded, 0);
-    Frames(1, ads);
+    Frames(1, adNetwork);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(ads.State(AdFormat::Interstitial), AdState::Loaded);
+    EXPECT_EQ(adNetwork.State(AdFormat::Interstitial), AdState::Loaded);
     EXPECT_EQ(TheJournal().adCalls,
         (std::vector<std::string> { "create interstitial sim-interstitial-prod-1", "load interstitial",
             "event interstitial loaded" }));
@@ -71,9 +71,9 @@ TEST_F(AdNetwork, LoadCompletesAfterTheLatencyAndIsDeliveredNextFrame)
 TEST_F(AdNetwork, LatencyIsUnscaledTime)
 {
     GameTime::SetTimeScale(0); // The game is paused; the network is not.
-    auto ad = ads.CreateRewarded("sim-rewarded-prod-1");
+    auto ad = adNetwork.CreateRewarded("sim-rewarded-prod-1");
     ad->LoadAd({});
-    Frames(30, ads);
+    Frames(30, adNetwork);
     EXPECT_TRUE(ad->IsLoaded());
 }
 
@@ -93,20 +93,20 @@ TEST_P(AdLoadFailure, FailsWithItsMessage)
 {
     const FailCase& c = GetParam();
     if (c.fillOnlyOther)
-        ads.SetFill(false, AdFormat::Banner);
+        adNetwork.SetFill(false, AdFormat::Banner);
     else
-        ads.SetFill(c.fill);
+        adNetwork.SetFill(c.fill);
     network.Override(c.net);
-    auto banner = ads.CreateBanner("sim-banner-prod-1", AdSize::Standard(), AdPosition::Bottom);
-    auto rewarded = ads.CreateRewarded("sim-rewarded-prod-1");
+    auto banner = adNetwork.CreateBanner("sim-banner-prod-1", AdSize::Standard(), AdPosition::Bottom);
+    auto rewarded = adNetwork.CreateRewarded("sim-rewarded-prod-1");
     std::vector<std::string> messages;
     banner->onAdFailedToLoad.Subscribe([&](const std::string& m) { messages.push_back(m); });
     banner->LoadAd({});
     rewarded->LoadAd({});
-    Frames(31, ads);
+    Frames(31, adNetwork);
     ASSERT_EQ(messages.size(), 1u) << c.what;
     EXPECT_EQ(messages[0], c.message);
-    EXPECT_EQ(ads.State(AdFormat::Banner), AdState::Failed);
+    EXPECT_EQ(adNetwork.State(AdFormat::Banner), AdState::Failed);
     EXPECT_TRUE(Called("event banner failed " + std::string(c.message)));
     EXPECT_EQ(rewarded->IsLoaded(), c.fillOnlyOther) << c.what;
     EXPECT_FALSE(Shown("adBanner"));
@@ -126,43 +126,43 @@ INSTANTIATE_TEST_SUITE_P(Table, AdLoadFailure,
 TEST_F(AdNetwork, FillRateFromSettingsAndDriverOverride)
 {
     settings.adSimulation.fillRate = 0;
-    auto ad = ads.CreateInterstitial("sim-interstitial-prod-1");
+    auto ad = adNetwork.CreateInterstitial("sim-interstitial-prod-1");
     ad->LoadAd({});
-    Frames(31, ads);
-    EXPECT_EQ(ads.State(AdFormat::Interstitial), AdState::Failed);
-    ads.SetFill(true, AdFormat::Interstitial); // The driver's `ad fill on interstitial` wins.
-    ads.SetLatency(0.1);
+    Frames(31, adNetwork);
+    EXPECT_EQ(adNetwork.State(AdFormat::Interstitial), AdState::Failed);
+    adNetwork.SetFill(true, AdFormat::Interstitial); // The driver's `ad fill on interstitial` wins.
+    adNetwork.SetLatency(0.1);
     ad->LoadAd({});
-    Frames(6, ads);
+    Frames(6, adNetwork);
     EXPECT_TRUE(ad->IsLoaded());
 }
 
 TEST_F(AdNetwork, RewardedWatchedToTheEndPaysTenCoinsOnceThenCloses)
 {
     auto ad = ShownRewarded();
-    EXPECT_EQ(ads.Showing(), AdFormat::Rewarded);
-    EXPECT_EQ(ads.State(AdFormat::Rewarded), AdState::Showing);
+    EXPECT_EQ(adNetwork.Showing(), AdFormat::Rewarded);
+    EXPECT_EQ(adNetwork.State(AdFormat::Rewarded), AdState::Showing);
     EXPECT_TRUE(Shown("adFullScreen"));
     EXPECT_TRUE(Shown("adCloseButton"));
     EXPECT_TRUE(Called("event rewarded opening"));
     DumpWriter dump;
-    ads.DumpStates(dump);
+    adNetwork.DumpStates(dump);
     EXPECT_EQ(dump.Finish(),
         R"({"banner":"none","interstitial":"none","rewarded":"showing","showing":"rewarded"})");
 
-    Frames(5 * 60, ads); // The video's length, in unscaled seconds.
+    Frames(5 * 60, adNetwork); // The video's length, in unscaled seconds.
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0].amount, 10);
     EXPECT_EQ(rewards[0].type, "coins");
-    EXPECT_TRUE(ads.Finish()); // Already at its end: nothing more is paid.
-    Frames(60, ads);
+    EXPECT_TRUE(adNetwork.Finish()); // Already at its end: nothing more is paid.
+    Frames(60, adNetwork);
     EXPECT_EQ(rewards.size(), 1u);
     EXPECT_EQ(Overlay("adCountdown")->label->text, "Reward earned");
 
-    Tap(Overlay("adCloseButton"));
-    Frames(1, ads);
+    RaiseTap(Overlay("adCloseButton"));
+    Frames(1, adNetwork);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(ads.Showing(), std::nullopt);
+    EXPECT_EQ(adNetwork.Showing(), std::nullopt);
     EXPECT_EQ(Overlay("adFullScreen"), nullptr);
     EXPECT_FALSE(ad->IsLoaded()); // One load serves one show.
     EXPECT_EQ(CountCalls("event rewarded earned 10 coins"), 1u);
@@ -174,82 +174,102 @@ TEST_F(AdNetwork, RewardedWatchedToTheEndPaysTenCoinsOnceThenCloses)
 TEST_F(AdNetwork, DriverFinishPaysAndClosingEarlyPaysNothing)
 {
     auto first = ShownRewarded();
-    EXPECT_TRUE(ads.Finish());
-    Frames(1, ads);
+    EXPECT_TRUE(adNetwork.Finish());
+    Frames(1, adNetwork);
     EXPECT_EQ(rewards.size(), 1u);
-    EXPECT_TRUE(ads.Close());
+    EXPECT_TRUE(adNetwork.Close());
 
     auto second = ShownRewarded();
-    Frames(4 * 60, ads); // One second short of the end.
-    EXPECT_TRUE(ads.Close());
-    Frames(2 * 60, ads);
+    Frames(4 * 60, adNetwork); // One second short of the end.
+    EXPECT_TRUE(adNetwork.Close());
+    Frames(2 * 60, adNetwork);
     EXPECT_EQ(rewards.size(), 1u);
     EXPECT_EQ(closed, 2);
-    EXPECT_FALSE(ads.Close()); // Nothing is showing any more.
-    EXPECT_FALSE(ads.Finish());
+    EXPECT_FALSE(adNetwork.Close()); // Nothing is showing any more.
+    EXPECT_FALSE(adNetwork.Finish());
 }
 
 TEST_F(AdNetwork, InterstitialClosesOnlyAfterItsDelay)
 {
-    auto ad = ads.CreateInterstitial("sim-interstitial-prod-1");
+    auto ad = adNetwork.CreateInterstitial("sim-interstitial-prod-1");
     int closedCount = 0;
     ad->onAdClosed.Subscribe([&](InterstitialAd*) { ++closedCount; });
     ad->LoadAd({});
-    Frames(31, ads);
+    Frames(31, adNetwork);
     ad->Show();
-    Frames(1, ads);
+    Frames(1, adNetwork);
     ui::Node* close = Overlay("adCloseButton");
     ASSERT_NE(close, nullptr);
     EXPECT_FALSE(close->button->interactable);
-    Tap(close);
-    Frames(1, ads);
-    EXPECT_EQ(ads.Showing(), AdFormat::Interstitial);
+    RaiseTap(close);
+    Frames(1, adNetwork);
+    EXPECT_EQ(adNetwork.Showing(), AdFormat::Interstitial);
 
-    Frames(3 * 60, ads);
+    Frames(3 * 60, adNetwork);
     EXPECT_TRUE(close->button->interactable);
-    Tap(close);
-    Frames(1, ads);
+    RaiseTap(close);
+    Frames(1, adNetwork);
     EXPECT_EQ(closedCount, 1);
-    EXPECT_EQ(ads.Showing(), std::nullopt);
+    EXPECT_EQ(adNetwork.Showing(), std::nullopt);
     EXPECT_FALSE(ad->IsLoaded());
 
     ad->Destroy();
     EXPECT_TRUE(Called("destroy interstitial"));
-    EXPECT_EQ(ads.State(AdFormat::Interstitial), AdState::None);
+    EXPECT_EQ(adNetwork.State(AdFormat::Interstitial), AdState::None);
 }
 
 TEST_F(AdNetwork, FailedShowsReportTheirMessage)
 {
-    auto ad = ads.CreateRewarded("sim-rewarded-prod-1");
+    auto ad = adNetwork.CreateRewarded("sim-rewarded-prod-1");
     std::vector<std::string> failures;
     ad->onAdFailedToShow.Subscribe([&](const std::string& m) { failures.push_back(m); });
     ad->Show(); // Not loaded yet.
     ad->LoadAd({});
-    Frames(31, ads);
-    ads.FailNextShow();
+    Frames(31, adNetwork);
+    adNetwork.FailNextShow();
     ad->Show();
-    Frames(1, ads);
+    Frames(1, adNetwork);
     EXPECT_EQ(failures,
         (std::vector<std::string> {
             SimulatedAdNetwork::NotReadyMessage, SimulatedAdNetwork::ShowFailedMessage }));
-    EXPECT_EQ(ads.Showing(), std::nullopt);
+    EXPECT_EQ(adNetwork.Showing(), std::nullopt);
     EXPECT_FALSE(ad->IsLoaded());
     EXPECT_EQ(Overlay("adFullScreen"), nullptr);
     EXPECT_TRUE(Called("event rewarded failed-show " + std::string(SimulatedAdNetwork::ShowFailedMessage)));
+}
+
+TEST_F(AdNetwork, InterstitialHearsItsFailedShowAndTheTapThatLeavesTheGame)
+{
+    auto ad = adNetwork.CreateInterstitial("sim-interstitial-prod-1");
+    std::vector<std::string> heard;
+    ad->onAdFailedToShow.Subscribe([&](const std::string& m) { heard.push_back("failed-show " + m); });
+    ad->onAdOpening.Subscribe([&](InterstitialAd*) { heard.push_back("opening"); });
+    ad->onAdLeavingApplication.Subscribe([&](InterstitialAd*) { heard.push_back("leaving"); });
+    ad->Show(); // Not loaded yet.
+    ad->LoadAd({});
+    Frames(31, adNetwork);
+    ad->Show();
+    Frames(1, adNetwork);
+    RaiseTap(Overlay("adPicture")); // The advertisement itself: the player leaves for the store page.
+    Frames(1, adNetwork);
+    EXPECT_EQ(heard,
+        (std::vector<std::string> {
+            "failed-show " + std::string(SimulatedAdNetwork::NotReadyMessage), "opening", "leaving" }));
+    EXPECT_EQ(system.links, std::vector<std::string> { settings.storePageLink }); // No games list: this game.
 }
 
 TEST_F(AdNetwork, HouseAdShowsOneOfTheMakersGamesOrTheGameItself)
 {
     auto ad = ShownRewarded();
     EXPECT_EQ(Overlay("adGameName")->label->text, "Letterloom"); // No games list packaged.
-    ads.Close();
-    Frames(1, ads);
+    adNetwork.Close();
+    Frames(1, adNetwork);
 
     resources.texts["Games/games.json"]
         = R"({"games": [{"gameIcon": "tiles.png", "gameName": "Tile Tumble", "gameTag": "", "gameUrl": "https://store.example/tiles"}]})";
-    auto inter = ads.CreateInterstitial("sim-interstitial-prod-1");
+    auto inter = adNetwork.CreateInterstitial("sim-interstitial-prod-1");
     inter->LoadAd({});
-    Frames(31, ads);
+    Frames(31, adNetwork);
     inter->Show();
     EXPECT_EQ(Overlay("adGameName")->label->text, "Tile Tumble");
     EXPECT_EQ(Overlay("adPicture")->image->picture, "Games/tiles.png");
@@ -257,36 +277,36 @@ TEST_F(AdNetwork, HouseAdShowsOneOfTheMakersGamesOrTheGameItself)
 
 TEST_F(AdNetwork, DroppedObjectsHearNothingMore)
 {
-    auto ad = ads.CreateRewarded("sim-rewarded-prod-1");
+    auto ad = adNetwork.CreateRewarded("sim-rewarded-prod-1");
     ad->LoadAd({});
-    Frames(30, ads); // Loaded; the event is queued.
+    Frames(30, adNetwork); // Loaded; the event is queued.
     ad.reset(); // The game drops its reference before the event arrives.
-    Frames(2, ads);
+    Frames(2, adNetwork);
     EXPECT_FALSE(Called("event rewarded loaded"));
-    EXPECT_EQ(ads.State(AdFormat::Rewarded), AdState::None);
+    EXPECT_EQ(adNetwork.State(AdFormat::Rewarded), AdState::None);
 
-    auto banner = ads.CreateBanner("sim-banner-prod-1", AdSize::Standard(), AdPosition::Bottom);
+    auto banner = adNetwork.CreateBanner("sim-banner-prod-1", AdSize::Standard(), AdPosition::Bottom);
     int bannerEvents = 0;
     banner->onAdLoaded.Subscribe([&](BannerView*) { ++bannerEvents; });
     banner->LoadAd({});
-    Frames(30, ads);
+    Frames(30, adNetwork);
     banner->Destroy(); // Destroyed with its loaded event on the way.
-    Frames(2, ads);
+    Frames(2, adNetwork);
     EXPECT_EQ(bannerEvents, 0);
     EXPECT_FALSE(Called("event banner loaded"));
 
     auto shown = ShownRewarded();
     shown.reset(); // Dropped while on screen: the ad leaves with it.
-    Frames(1, ads);
-    EXPECT_EQ(ads.Showing(), std::nullopt);
+    Frames(1, adNetwork);
+    EXPECT_EQ(adNetwork.Showing(), std::nullopt);
     EXPECT_EQ(Overlay("adFullScreen"), nullptr);
 }
 
 TEST_F(AdNetwork, BannerShowsOnceLoadedUntilHidden)
 {
-    auto banner = ads.CreateBanner("sim-banner-prod-1", AdSize::Standard(), AdPosition::Bottom);
+    auto banner = adNetwork.CreateBanner("sim-banner-prod-1", AdSize::Standard(), AdPosition::Bottom);
     banner->LoadAd({});
-    Frames(30, ads);
+    Frames(30, adNetwork);
     EXPECT_TRUE(Shown("adBanner"));
     EXPECT_FALSE(Overlay("adBanner")->image->raycastTarget); // Never covers a control.
     banner->Hide();
