@@ -1,12 +1,12 @@
 // ServiceEventsTest.cpp — the ad controller and the score tracker raise their events with or without a
 // play screen listening, after their own log lines, and the play screen stops listening when it ends.
-#include "AdWorld.h"
+#include "../TestWorld.h"
 #include "platform/Log.h"
 
 #include <string>
 #include <vector>
 
-using adtest::AdWorld;
+using testworld::AdWorld;
 
 namespace {
 
