@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 namespace app {
 
@@ -66,28 +67,10 @@ namespace {
                     node->rect.pivot = Vec(m, path, key, { 0.5f, 0.5f });
                 else if (key == "pos" || key == "size" || key == "offsets")
                     continue; // Read after the anchors, below.
-                else if (key == "image")
-                    ReadImage(m, *node, path);
-                else if (key == "label")
-                    ReadLabel(m, *node, path);
-                else if (key == "button")
-                    ReadButton(m, *node, path);
-                else if (key == "toggle")
-                    ReadToggle(m, *node, path);
-                else if (key == "slider")
-                    ReadSlider(m, *node, path);
-                else if (key == "scrollView")
-                    ReadScroll(m, *node, path);
-                else if (key == "pagedView")
-                    ReadPaged(m, *node, path);
-                else if (key == "layout")
-                    ReadLayout(m, *node, path);
-                else if (key == "grid")
-                    ReadGrid(m, *node, path);
-                else if (key == "touchGroup")
-                    ReadTouchGroup(m, *node, path);
+                else if (ReadComponent(key, m, *node, path))
+                    continue;
                 else if (key == "behaviour")
-                    node->pendingBehaviour = std::string(m.AsString().value_or(""));
+                    node->pendingBehaviour = Text(m, path, key, node->pendingBehaviour);
                 else if (key == "children")
                     continue;
                 else if (key == "comment")
@@ -119,12 +102,21 @@ namespace {
             Problem(path, Must(key, "a number"));
             return fallback;
         }
-        std::string Text(json::Value v, const std::string& path, std::string_view key)
+        std::string Text(
+            json::Value v, const std::string& path, std::string_view key, const std::string& fallback)
         {
             if (auto s = v.AsString())
                 return std::string(*s);
             Problem(path, Must(key, "a text"));
-            return {};
+            return fallback;
+        }
+        // Counts and indices: a whole number, 0 or more.
+        int Count(json::Value v, const std::string& path, std::string_view key, int fallback)
+        {
+            if (auto i = v.AsInt(); i && *i >= 0 && *i <= std::numeric_limits<int>::max())
+                return int(*i);
+            Problem(path, Must(key, "a whole number, 0 or more"));
+            return fallback;
         }
         template <std::size_t N>
         bool Numbers(json::Value v, std::array<float, N>& out)
@@ -257,209 +249,99 @@ namespace {
                     Problem(path, std::string(component) + ": unknown key '" + std::string(v.KeyAt(i)) + "'");
         }
 
-        void ReadImage(json::Value v, ui::Node& node, const std::string& path)
+        // One value of a component field, read by the field's type; a bad value is reported and the
+        // field keeps what it had (its default).
+        void Read(json::Value m, const std::string& path, std::string_view k, bool& out)
         {
-            auto& img = node.image.emplace();
-            Members(v, path, "image", [&](std::string_view k, json::Value m) {
-                if (k == "color")
-                    img.color = ReadColor(m, path, img.color);
-                else if (k == "picture")
-                    img.picture = Text(m, path, k);
-                else if (k == "radius")
-                    img.cornerRadius = Float(m, path, k, 0);
-                else if (k == "ellipse")
-                    img.ellipse = Bool(m, path, k, false);
-                else if (k == "preserveAspect")
-                    img.preserveAspect = Bool(m, path, k, true);
-                else if (k == "raycast")
-                    img.raycastTarget = Bool(m, path, k, true);
-                else
-                    return false;
-                return true;
-            });
+            out = Bool(m, path, k, out);
+        }
+        void Read(json::Value m, const std::string& path, std::string_view k, float& out)
+        {
+            out = Float(m, path, k, out);
+        }
+        void Read(json::Value m, const std::string& path, std::string_view k, int& out)
+        {
+            out = Count(m, path, k, out);
+        }
+        void Read(json::Value m, const std::string& path, std::string_view k, std::string& out)
+        {
+            out = Text(m, path, k, out);
+        }
+        void Read(json::Value m, const std::string& path, std::string_view k, ui::Vec2& out)
+        {
+            out = Vec(m, path, k, out);
+        }
+        void Read(json::Value m, const std::string& path, std::string_view, ui::Color& out)
+        {
+            out = ReadColor(m, path, out);
+        }
+        void Read(json::Value m, const std::string& path, std::string_view, ui::Align& out)
+        {
+            if (auto a = ReadAlign(m, path))
+                out = *a;
+        }
+        void Read(json::Value m, const std::string& path, std::string_view k, ui::FontStyle& out)
+        {
+            out = Bool(m, path, k, out == ui::FontStyle::Bold) ? ui::FontStyle::Bold : ui::FontStyle::Regular;
+        }
+        void Read(json::Value m, const std::string& path, std::string_view, ui::LayoutGroup::Direction& out)
+        {
+            auto d = m.AsString().value_or("");
+            if (d == "horizontal")
+                out = ui::LayoutGroup::Direction::Horizontal;
+            else if (d == "vertical")
+                out = ui::LayoutGroup::Direction::Vertical;
+            else
+                Problem(path, "layout direction must be horizontal or vertical");
         }
 
-        void ReadLabel(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& l = node.label.emplace();
-            Members(v, path, "label", [&](std::string_view k, json::Value m) {
-                if (k == "text")
-                    l.text = Text(m, path, k);
-                else if (k == "size")
-                    l.size = Float(m, path, k, l.size);
-                else if (k == "color")
-                    l.color = ReadColor(m, path, l.color);
-                else if (k == "align") {
-                    if (auto a = ReadAlign(m, path))
-                        l.align = *a;
-                } else if (k == "wrap")
-                    l.wrap = Bool(m, path, k, true);
-                else if (k == "bold")
-                    l.style = Bool(m, path, k, false) ? ui::FontStyle::Bold : ui::FontStyle::Regular;
-                else
-                    return false;
-                return true;
-            });
-        }
+        // Sets the field whose layout key is `key`, if the kind describes one.
+        template <class C> struct FieldReader {
+            Builder& b;
+            C& component;
+            std::string_view key;
+            json::Value m;
+            const std::string& path;
+            bool found = false;
+            template <class T> void Field(T C::*member, ui::schema::Field f)
+            {
+                if (found || f.layout.empty() || f.layout != key)
+                    return;
+                found = true;
+                b.Read(m, path, key, component.*member);
+            }
+            void Box(float C::*l, float C::*t, float C::*r, float C::*bottom, ui::schema::Field f)
+            {
+                if (found || f.layout != key)
+                    return;
+                found = true;
+                std::array<float, 4> box {};
+                if (b.Box(m, path, key, box)) {
+                    component.*l = box[0];
+                    component.*t = box[1];
+                    component.*r = box[2];
+                    component.*bottom = box[3];
+                }
+            }
+        };
 
-        void ReadButton(json::Value v, ui::Node& node, const std::string& path)
+        // A component member of a node ("image": {...}): true when `key` names a component kind.
+        bool ReadComponent(std::string_view key, json::Value v, ui::Node& node, const std::string& path)
         {
-            auto& b = node.button.emplace();
-            Members(v, path, "button", [&](std::string_view k, json::Value m) {
-                if (k == "onTap")
-                    b.onTap = Text(m, path, k);
-                else if (k == "interactable")
-                    b.interactable = Bool(m, path, k, true);
-                else if (k == "disabledTint")
-                    b.disabledTint = ReadColor(m, path, b.disabledTint);
-                else
-                    return false;
-                return true;
+            bool known = false;
+            ui::ForEachKind([&](auto member) {
+                using C = ui::KindOf<decltype(member)>;
+                if (known || key != C::layoutKey)
+                    return;
+                known = true;
+                C& component = (node.*member).emplace();
+                Members(v, path, C::layoutKey, [&](std::string_view k, json::Value m) {
+                    FieldReader<C> reader { *this, component, k, m, path };
+                    C::Describe(reader);
+                    return reader.found;
+                });
             });
-        }
-
-        void ReadToggle(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& t = node.toggle.emplace();
-            Members(v, path, "toggle", [&](std::string_view k, json::Value m) {
-                if (k == "isOn")
-                    t.isOn = Bool(m, path, k, false);
-                else if (k == "interactable")
-                    t.interactable = Bool(m, path, k, true);
-                else if (k == "group")
-                    t.group = Text(m, path, k);
-                else if (k == "onChange")
-                    t.onChange = Text(m, path, k);
-                else if (k == "graphic")
-                    t.graphic = Text(m, path, k);
-                else
-                    return false;
-                return true;
-            });
-        }
-
-        void ReadSlider(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& s = node.slider.emplace();
-            Members(v, path, "slider", [&](std::string_view k, json::Value m) {
-                if (k == "value")
-                    s.value = Float(m, path, k, 0);
-                else if (k == "min")
-                    s.minValue = Float(m, path, k, 0);
-                else if (k == "max")
-                    s.maxValue = Float(m, path, k, 1);
-                else if (k == "interactable")
-                    s.interactable = Bool(m, path, k, true);
-                else
-                    return false;
-                return true;
-            });
-        }
-
-        void ReadScroll(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& s = node.scrollView.emplace();
-            Members(v, path, "scrollView", [&](std::string_view k, json::Value m) {
-                if (k == "horizontal")
-                    s.horizontal = Bool(m, path, k, false);
-                else if (k == "vertical")
-                    s.vertical = Bool(m, path, k, true);
-                else if (k == "content")
-                    s.content = Text(m, path, k);
-                else
-                    return false;
-                return true;
-            });
-        }
-
-        void ReadPaged(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& p = node.pagedView.emplace();
-            Members(v, path, "pagedView", [&](std::string_view k, json::Value m) {
-                if (k == "content")
-                    p.content = Text(m, path, k);
-                else if (k == "startingPage")
-                    p.startingPage = int(m.AsInt().value_or(0));
-                else
-                    return false;
-                return true;
-            });
-        }
-
-        void ReadLayout(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& g = node.layoutGroup.emplace();
-            Members(v, path, "layout", [&](std::string_view k, json::Value m) {
-                if (k == "direction") {
-                    auto d = m.AsString().value_or("");
-                    if (d == "horizontal")
-                        g.direction = ui::LayoutGroup::Direction::Horizontal;
-                    else if (d == "vertical")
-                        g.direction = ui::LayoutGroup::Direction::Vertical;
-                    else
-                        Problem(path, "layout direction must be horizontal or vertical");
-                } else if (k == "spacing")
-                    g.spacing = Float(m, path, k, 0);
-                else if (k == "padding") {
-                    std::array<float, 4> b {};
-                    if (Box(m, path, k, b)) {
-                        g.padLeft = b[0];
-                        g.padTop = b[1];
-                        g.padRight = b[2];
-                        g.padBottom = b[3];
-                    }
-                } else if (k == "align") {
-                    if (auto a = ReadAlign(m, path))
-                        g.childAlignment = *a;
-                } else if (k == "fit")
-                    g.fitContent = Bool(m, path, k, false);
-                else
-                    return false;
-                return true;
-            });
-        }
-
-        void ReadGrid(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& g = node.gridLayout.emplace();
-            Members(v, path, "grid", [&](std::string_view k, json::Value m) {
-                if (k == "cell")
-                    g.cellSize = Vec(m, path, k, g.cellSize);
-                else if (k == "spacing")
-                    g.spacing = Vec(m, path, k, g.spacing);
-                else if (k == "columns")
-                    g.columns = int(m.AsInt().value_or(0));
-                else if (k == "padding") {
-                    std::array<float, 4> b {};
-                    if (Box(m, path, k, b)) {
-                        g.padLeft = b[0];
-                        g.padTop = b[1];
-                        g.padRight = b[2];
-                        g.padBottom = b[3];
-                    }
-                } else if (k == "align") {
-                    if (auto a = ReadAlign(m, path))
-                        g.childAlignment = *a;
-                } else if (k == "fit")
-                    g.fitContent = Bool(m, path, k, false);
-                else
-                    return false;
-                return true;
-            });
-        }
-
-        void ReadTouchGroup(json::Value v, ui::Node& node, const std::string& path)
-        {
-            auto& t = node.touchGroup.emplace();
-            Members(v, path, "touchGroup", [&](std::string_view k, json::Value m) {
-                if (k == "blocksTouches")
-                    t.blocksTouches = Bool(m, path, k, true);
-                else if (k == "interactable")
-                    t.interactable = Bool(m, path, k, true);
-                else
-                    return false;
-                return true;
-            });
+            return known;
         }
 
         std::string source;

@@ -196,11 +196,6 @@ namespace {
         PlaceChildren(node, { local.w, local.h }, frame);
     }
 
-    bool TakesTouches(const Node& n)
-    {
-        return (n.image && n.image->raycastTarget) || n.button || n.toggle || n.slider || n.scrollView || n.pagedView;
-    }
-
     void HitWalk(Node& node, Vec2 p, bool passThrough, Node*& best)
     {
         if (!node.ActiveSelf())
@@ -236,7 +231,7 @@ Node* HitTest(Node& root, Vec2 point)
 Node* TapHandler(Node* hit)
 {
     for (Node* n = hit; n; n = n->Parent())
-        if (n->button || n->toggle)
+        if (HasRole(*n, schema::HandlesTaps))
             return n;
     return nullptr;
 }
@@ -244,7 +239,7 @@ Node* TapHandler(Node* hit)
 Node* DragHandler(Node* hit)
 {
     for (Node* n = hit; n; n = n->Parent())
-        if (n->scrollView || n->pagedView)
+        if (HasRole(*n, schema::Scrolls))
             return n;
     return nullptr;
 }

@@ -26,6 +26,28 @@ namespace {
         for (auto& child : node.Children())
             StopBehaviours(*child);
     }
+
+    // A template copy's component: the fields its kind marks Copied; events start with no subscribers.
+    template <class C> struct Copier {
+        const C& from;
+        C& to;
+        template <class T> void Field(T C::*member, schema::Field f)
+        {
+            if (f.use & schema::Copied)
+                to.*member = from.*member;
+        }
+        void Box(float C::*l, float C::*t, float C::*r, float C::*b, schema::Field f)
+        {
+            for (auto m : { l, t, r, b })
+                Field(m, f);
+        }
+    };
+
+    template <class C> void CopyComponent(const C& from, C& to)
+    {
+        Copier<C> copier { from, to };
+        C::Describe(copier);
+    }
 }
 
 void RectTransform::SetFixed(Vec2 anchor, Vec2 pos, Vec2 size)
@@ -177,39 +199,10 @@ void Node::CopyInto(Node& target) const
     target.active = active;
     target.scale = scale;
     target.rect = rect;
-    target.image = image;
-    target.label = label;
-    if (button) {
-        target.button.emplace();
-        target.button->interactable = button->interactable;
-        target.button->onTap = button->onTap;
-        target.button->disabledTint = button->disabledTint;
-    }
-    if (toggle) {
-        target.toggle.emplace();
-        target.toggle->isOn = toggle->isOn;
-        target.toggle->interactable = toggle->interactable;
-        target.toggle->group = toggle->group;
-        target.toggle->onChange = toggle->onChange;
-        target.toggle->graphic = toggle->graphic;
-    }
-    if (slider) {
-        target.slider.emplace();
-        target.slider->value = slider->value;
-        target.slider->minValue = slider->minValue;
-        target.slider->maxValue = slider->maxValue;
-        target.slider->interactable = slider->interactable;
-    }
-    target.scrollView = scrollView;
-    if (pagedView) {
-        target.pagedView.emplace();
-        target.pagedView->content = pagedView->content;
-        target.pagedView->page = pagedView->page;
-        target.pagedView->startingPage = pagedView->startingPage;
-    }
-    target.layoutGroup = layoutGroup;
-    target.gridLayout = gridLayout;
-    target.touchGroup = touchGroup;
+    ForEachKind([&](auto member) {
+        if (const auto& from = this->*member)
+            CopyComponent(*from, (target.*member).emplace());
+    });
     target.pendingBehaviour = pendingBehaviour;
     target.templateCopy = true;
     for (auto& child : children) {

@@ -84,12 +84,6 @@ ui::Label* NeedLabel(ui::Node& root, std::string_view name, std::string_view wha
     return node ? &*node->label : nullptr;
 }
 
-void Hide(ui::Node* panel)
-{
-    if (panel)
-        panel->SetActive(false);
-}
-
 } // namespace
 
 void NewGameManager::BindDesignerFields(ui::Node& root)
@@ -98,15 +92,7 @@ void NewGameManager::BindDesignerFields(ui::Node& root)
     questionContent = Need(root, "questionContent", "no board is laid out");
     answerContent = Need(root, "answerContent", "no board is laid out");
     levelText = Need(root, "levelText", "the level title is not shown");
-    PausePanel = Need(root, "PausePanel", "the pause panel is not shown");
-    LoadingPanel = Need(root, "LoadingPanel", "the loading panel is not hidden");
-    WellDonePanel = Need(root, "WellDonePanel", "a won level shows no panel");
-    OhNoPanel = Need(root, "OhNoPanel", "the oh-no panel is not shown");
-    CommingSoonPanel = Need(root, "CommingSoonPanel", "the coming-soon panel is not shown");
-    AdHintPanel = Need(root, "AdHintPanel", "the hint-video offer is not shown");
-    MeaningPanel = Need(root, "MeaningPanel", "the meanings panel is not shown");
-    InformationPanel = Need(root, "InformationPanel", "the information popup is not shown");
-    rateUsPanel = Need(root, "rateUsPanel", "the review prompt is not shown");
+    ui::BindPanels(panels, root, "GamePlay");
     hintButton = Need(root, "hintButton", "the hint button is not switched");
     sound = Need(root, "sound", "the sound icon is not shown");
     gamePlay = Need(root, "gamePlay", "the pause icon is not shown");
@@ -176,15 +162,7 @@ void NewGameManager::Start()
     isGameOver = false;
     isNetAvailable = false;
     gameState = GameState::Playing;
-    for (ui::Node* panel : { PausePanel, LoadingPanel, WellDonePanel, OhNoPanel, AdHintPanel,
-             CommingSoonPanel, MeaningPanel, InformationPanel })
-        Hide(panel);
-    isMeaningPanelActive = false;
-    isInformationPanelActive = false;
-    isWellDonePanelActive = false;
-    isOhNoPanelActive = false;
-    isAdHintPanelActive = false;
-    isCommingSoonPanelActive = false;
+    ui::HidePanelsAtStart(panels);
     isBlinking = false;
     SetSoundButton();
     platform::GameTime::SetTimeScale(1);
@@ -241,18 +219,12 @@ void NewGameManager::Update()
         CountText->text = "ToShow " + std::to_string(GameMenu::wordsToShow.size());
 }
 
-void NewGameManager::ShowInformationPopup()
-{
-    if (InformationPanel)
-        InformationPanel->SetActive(true);
-    isInformationPanelActive = true;
-}
+void NewGameManager::ShowInformationPopup() { InformationPanel.Show(); }
 
 void NewGameManager::HideInformationPopup()
 {
     PlayButtonSound();
-    Hide(InformationPanel);
-    isInformationPanelActive = false;
+    InformationPanel.Hide();
 }
 
 void NewGameManager::LoadNextLevel()
@@ -286,10 +258,8 @@ void NewGameManager::RemoveWinLoosePopus()
 {
     if (Instance != this)
         return;
-    Hide(WellDonePanel);
-    Hide(OhNoPanel);
-    isWellDonePanelActive = false;
-    isOhNoPanelActive = false;
+    WellDonePanel.Hide();
+    OhNoPanel.Hide();
 }
 
 int NewGameManager::GetIdForWord()

@@ -77,12 +77,7 @@ void NewGameManager::Dump(platform::DumpWriter& out) const
     NodeField(out, "currentQnsSlot", currentQnsSlot);
     NodeField(out, "currentAnsSlot", currentAnsSlot);
     NodeField(out, "previousAnsSlot", previousAnsSlot);
-    out.Field("isWellDonePanelActive", isWellDonePanelActive);
-    out.Field("isOhNoPanelActive", isOhNoPanelActive);
-    out.Field("isAdHintPanelActive", isAdHintPanelActive);
-    out.Field("isCommingSoonPanelActive", isCommingSoonPanelActive);
-    out.Field("isMeaningPanelActive", isMeaningPanelActive);
-    out.Field("isInformationPanelActive", isInformationPanelActive);
+    ui::DumpPanelFlags(panels, out);
     out.Field("isFreeHintsOver", isFreeHintsOver);
     out.Field("isHintsOver", isHintsOver);
     out.Field("isHintBtnEnable", isHintBtnEnable);

@@ -5,6 +5,7 @@
 #include "content/WordsJson.h"
 #include "platform/AndroidBridge.h"
 #include "platform/Behaviour.h"
+#include "platform/Panel.h"
 #include "platform/Ui.h"
 #include "services/AdScript.h"
 
@@ -76,15 +77,23 @@ public:
     ui::Node* questionContent = nullptr;
     ui::Node* answerContent = nullptr;
     ui::Node* levelText = nullptr;
-    ui::Node* PausePanel = nullptr;
-    ui::Node* LoadingPanel = nullptr;
-    ui::Node* WellDonePanel = nullptr;
-    ui::Node* OhNoPanel = nullptr;
-    ui::Node* CommingSoonPanel = nullptr;
-    ui::Node* AdHintPanel = nullptr;
-    ui::Node* MeaningPanel = nullptr;
-    ui::Node* InformationPanel = nullptr;
-    ui::Node* rateUsPanel = nullptr;
+    // The panels, one line each (bound, hidden at the start and dumped through `panels`, in this order).
+    ui::PanelList panels;
+    ui::Panel PausePanel { panels, "PausePanel", "the pause panel is not shown" };
+    ui::Panel LoadingPanel { panels, "LoadingPanel", "the loading panel is not hidden" };
+    ui::Panel WellDonePanel { panels, "WellDonePanel", "a won level shows no panel",
+        { "isWellDonePanelActive" } };
+    ui::Panel OhNoPanel { panels, "OhNoPanel", "the oh-no panel is not shown", { "isOhNoPanelActive" } };
+    ui::Panel AdHintPanel { panels, "AdHintPanel", "the hint-video offer is not shown",
+        { "isAdHintPanelActive" } };
+    ui::Panel CommingSoonPanel { panels, "CommingSoonPanel", "the coming-soon panel is not shown",
+        { "isCommingSoonPanelActive" } };
+    ui::Panel MeaningPanel { panels, "MeaningPanel", "the meanings panel is not shown",
+        { "isMeaningPanelActive" } };
+    ui::Panel InformationPanel { panels, "InformationPanel", "the information popup is not shown",
+        { "isInformationPanelActive" } };
+    ui::Panel rateUsPanel { panels, "rateUsPanel", "the review prompt is not shown",
+        { .hiddenAtStart = false } };
     ui::Node* hintButton = nullptr;
     ui::Node* sound = nullptr; // The sound button's icon.
     ui::Node* gamePlay = nullptr; // The pause button's icon.
@@ -116,12 +125,13 @@ public:
     NewLetterSlot* currentQnsSlot = nullptr;
     NewLetterSlot* currentAnsSlot = nullptr;
     NewLetterSlot* previousAnsSlot = nullptr;
-    bool isWellDonePanelActive = false;
-    bool isOhNoPanelActive = false;
-    bool isAdHintPanelActive = false;
-    bool isCommingSoonPanelActive = false;
-    bool isMeaningPanelActive = false;
-    bool isInformationPanelActive = false;
+    // The panels' mirror flags by their old names (a new panel needs none: use `XPanel.isActive`).
+    bool& isWellDonePanelActive = WellDonePanel.isActive;
+    bool& isOhNoPanelActive = OhNoPanel.isActive;
+    bool& isAdHintPanelActive = AdHintPanel.isActive;
+    bool& isCommingSoonPanelActive = CommingSoonPanel.isActive;
+    bool& isMeaningPanelActive = MeaningPanel.isActive;
+    bool& isInformationPanelActive = InformationPanel.isActive;
     bool isFreeHintsOver = false;
     bool isHintsOver = false;
     bool isHintBtnEnable = true;

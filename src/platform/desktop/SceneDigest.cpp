@@ -42,6 +42,35 @@ namespace {
         std::uint64_t value = 14695981039346656037ull;
     };
 
+    // The fields a kind marks Digested, in the order its Describe lists them.
+    template <class C> struct DigestFields {
+        const C& component;
+        Digest& d;
+        template <class T> void Field(T C::*member, ui::schema::Field f)
+        {
+            if (!(f.use & ui::schema::Digested))
+                return;
+            const T& v = component.*member;
+            if constexpr (std::is_same_v<T, std::string>)
+                d.Text(v);
+            else if constexpr (std::is_same_v<T, ui::Color>)
+                d.Colour(v);
+            else
+                d.Add(v);
+        }
+        void Box(float C::*l, float C::*t, float C::*r, float C::*b, ui::schema::Field f)
+        {
+            for (auto m : { l, t, r, b })
+                Field(m, f);
+        }
+    };
+
+    template <class C> void DigestComponent(const C& component, Digest& d)
+    {
+        DigestFields<C> fields { component, d };
+        C::Describe(fields);
+    }
+
     void Walk(const ui::Node& node, Digest& d)
     {
         bool shown = node.ActiveSelf();
@@ -54,39 +83,7 @@ namespace {
         d.Add(node.worldRect.w);
         d.Add(node.worldRect.h);
         d.Add(node.worldScale);
-        if (node.image) {
-            const auto& i = *node.image;
-            d.Colour(i.color);
-            d.Text(i.picture);
-            d.Add(i.cornerRadius);
-            d.Add(i.ellipse);
-            d.Add(i.preserveAspect);
-        }
-        if (node.label) {
-            const auto& l = *node.label;
-            d.Text(l.text);
-            d.Add(l.size);
-            d.Colour(l.color);
-            d.Add(l.align);
-            d.Add(l.wrap);
-            d.Add(l.style);
-        }
-        if (node.button) {
-            d.Add(node.button->interactable);
-            d.Colour(node.button->disabledTint);
-        }
-        if (node.touchGroup)
-            d.Add(node.touchGroup->interactable);
-        if (node.toggle) {
-            d.Add(node.toggle->isOn);
-            d.Text(node.toggle->graphic);
-        }
-        if (node.slider) {
-            d.Add(node.slider->value);
-            d.Add(node.slider->minValue);
-            d.Add(node.slider->maxValue);
-            d.Add(node.slider->interactable);
-        }
+        ForEachComponent(node, [&](const auto& c) { DigestComponent(c, d); });
         d.Add(node.ChildCount());
         for (const auto& child : node.Children())
             Walk(*child, d);

@@ -13,6 +13,7 @@
 #include "platform/Ui.h"
 #include "platform/headless/DriverCommand.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -67,6 +68,41 @@ namespace {
         w.EndArray();
     }
 
+    // Writes one field described with `key` as its dump key; `written` stops the later kinds.
+    template <class C> struct DumpField {
+        platform::DumpWriter& w;
+        const C& component;
+        std::string_view key;
+        bool& written;
+        template <class T> void Field(T C::*member, ui::schema::Field f)
+        {
+            if (written || f.dump != key)
+                return;
+            written = true;
+            const T& v = component.*member;
+            if constexpr (std::is_same_v<T, ui::Color>) {
+                w.Key(key);
+                DumpColor(w, v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                if (!(v.empty() && (f.use & ui::schema::DumpUnlessEmpty)))
+                    w.Field(key, v);
+            } else if constexpr (std::is_arithmetic_v<T>)
+                w.Field(key, v);
+            else
+                assert(!"vectors and enumerations have no dump form: describe them without a dump key");
+        }
+        void Box(float C::*, float C::*, float C::*, float C::*, ui::schema::Field) { }
+    };
+
+    void DumpKey(platform::DumpWriter& w, const ui::Node& node, std::string_view key)
+    {
+        bool written = false;
+        ForEachComponent(node, [&](const auto& c) {
+            DumpField<std::remove_cvref_t<decltype(c)>> field { w, c, key, written };
+            std::remove_cvref_t<decltype(c)>::Describe(field);
+        });
+    }
+
     void DumpNodes(platform::DumpWriter& w, ui::Node& node, std::set<std::string>& seen)
     {
         if (node.IsTemplateCopy())
@@ -75,24 +111,8 @@ namespace {
             w.Key(node.Name());
             w.BeginObject();
             w.Field("active", node.ActiveInHierarchy());
-            if (node.button)
-                w.Field("interactable", node.button->interactable);
-            else if (node.toggle)
-                w.Field("interactable", node.toggle->interactable);
-            if (node.label)
-                w.Field("text", node.label->text);
-            if (node.image) {
-                if (!node.image->picture.empty())
-                    w.Field("picture", node.image->picture);
-                w.Key("color");
-                DumpColor(w, node.image->color);
-            }
-            if (node.toggle)
-                w.Field("isOn", node.toggle->isOn);
-            if (node.slider)
-                w.Field("value", node.slider->value);
-            if (node.pagedView)
-                w.Field("page", node.pagedView->page);
+            for (std::string_view key : ui::schema::DumpOrder)
+                DumpKey(w, node, key);
             w.Field("scale", node.scale);
             w.EndObject();
         }

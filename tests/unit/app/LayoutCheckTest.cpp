@@ -114,3 +114,61 @@ TEST(ShippedLayouts, BuildAndBindCleanly)
         ADD_FAILURE() << p;
     RecordProperty("screens", screens);
 }
+
+// A bad value in a layout is reported with the screen and the node's path, and the field keeps its
+// default: the screen still opens, and the designer learns where to look.
+TEST(LayoutValues, BadValuesAreReportedWithTheNodePathAndKeepTheDefault)
+{
+    struct Case {
+        const char* member; // Member of node "cell" under "root".
+        const char* problem; // The one problem reported, after "Layout t.json: root/cell: ".
+        bool (*kept)(ui::Node&); // The field holds its default (or the good value given).
+    };
+    const Case cases[] = {
+        { R"("grid": { "columns": "three" })", "'columns' must be a whole number, 0 or more",
+            [](ui::Node& n) { return n.gridLayout->columns == 0; } },
+        { R"("grid": { "columns": -2 })", "'columns' must be a whole number, 0 or more",
+            [](ui::Node& n) { return n.gridLayout->columns == 0; } },
+        { R"("grid": { "columns": 2.5 })", "'columns' must be a whole number, 0 or more",
+            [](ui::Node& n) { return n.gridLayout->columns == 0; } },
+        { R"("grid": { "columns": 3 })", nullptr, [](ui::Node& n) { return n.gridLayout->columns == 3; } },
+        { R"("pagedView": { "startingPage": true })", "'startingPage' must be a whole number, 0 or more",
+            [](ui::Node& n) { return n.pagedView->startingPage == 0; } },
+        { R"("pagedView": { "startingPage": 2 })", nullptr,
+            [](ui::Node& n) { return n.pagedView->startingPage == 2; } },
+        { R"("behaviour": 7)", "'behaviour' must be a text",
+            [](ui::Node& n) { return n.pendingBehaviour.empty(); } },
+        { R"("scrollView": { "content": 3 })", "'content' must be a text",
+            [](ui::Node& n) { return n.scrollView->content == "content"; } },
+        { R"("label": { "size": "big" })", "'size' must be a number",
+            [](ui::Node& n) { return n.label->size == 40; } },
+        { R"("label": { "bold": "yes" })", "'bold' must be true or false",
+            [](ui::Node& n) { return n.label->style == ui::FontStyle::Regular; } },
+        { R"("layout": { "padding": [1, 2] })", "'padding' must be [left, top, right, bottom]",
+            [](ui::Node& n) { return n.layoutGroup->padLeft == 0 && n.layoutGroup->padBottom == 0; } },
+        { R"("layout": { "padding": [1, 2, 3, 4] })", nullptr,
+            [](ui::Node& n) { return n.layoutGroup->padTop == 2 && n.layoutGroup->padRight == 3; } },
+        { R"("layout": { "direction": "diagonal" })", "layout direction must be horizontal or vertical",
+            [](ui::Node& n) { return n.layoutGroup->direction == ui::LayoutGroup::Direction::Horizontal; } },
+        { R"("image": { "shade": 1 })", "image: unknown key 'shade'",
+            [](ui::Node& n) { return n.image.has_value(); } },
+        { R"("slider": 1)", "'slider' must be an object",
+            [](ui::Node& n) { return n.slider->maxValue == 1; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        std::string text
+            = R"({"root": {"name": "root", "children": [{"name": "cell", )" + std::string(c.member) + "}]}}";
+        std::vector<std::string> problems;
+        auto root = app::BuildLayout(text, "t.json", &problems);
+        ASSERT_TRUE(root);
+        if (c.problem)
+            EXPECT_EQ(
+                problems, std::vector<std::string> { "Layout t.json: root/cell: " + std::string(c.problem) });
+        else
+            EXPECT_EQ(problems, std::vector<std::string> {});
+        ui::Node* cell = root->Find("cell");
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(c.kept(*cell));
+    }
+}

@@ -1,7 +1,9 @@
 // UiTest.cpp — the scene graph: lookups, moves, copies, destruction, layout and hit testing.
 #include "platform/Ui.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace ui;
 
@@ -178,4 +180,68 @@ TEST(Events, SubscribersComeAndGoSafely)
     e.Raise(3);
     EXPECT_EQ(sum, 302);
     EXPECT_EQ(e.SubscriberCount(), 1u);
+}
+
+namespace {
+
+// Collects what one kind's description says, for the schema's consistency check.
+struct DescriptionCheck {
+    std::set<std::string_view> layoutKeys, dumpKeys;
+    std::vector<std::string> faults;
+    void Check(const schema::Field& f)
+    {
+        std::string key(f.layout.empty() ? f.dump : f.layout);
+        if (!f.layout.empty() && !layoutKeys.insert(f.layout).second)
+            faults.push_back(key + ": layout key used twice");
+        if (!f.dump.empty() && !dumpKeys.insert(f.dump).second)
+            faults.push_back(key + ": dump key used twice");
+        if (!f.dump.empty()
+            && std::find(std::begin(schema::DumpOrder), std::end(schema::DumpOrder), f.dump)
+                == std::end(schema::DumpOrder))
+            faults.push_back(key + ": dump key missing from schema::DumpOrder, so never written");
+        bool shows = !f.layout.empty() || !f.dump.empty() || (f.use & schema::Digested);
+        if (shows && !(f.use & schema::Copied))
+            faults.push_back(key + ": set by layouts, drawn or dumped, but not carried by template copies");
+    }
+    template <class M> void Field(M, schema::Field f) { Check(f); }
+    template <class M> void Box(M, M, M, M, schema::Field f) { Check(f); }
+};
+
+} // namespace
+
+// A description that contradicts itself breaks one reader silently (a copy that looks unlike its
+// template, a dump key that is never written), so every kind is checked here.
+TEST(ComponentSchema, EveryKindsDescriptionHoldsTogether)
+{
+    std::set<std::string_view> kinds;
+    int count = 0;
+    ForEachKind([&](auto member) {
+        using C = KindOf<decltype(member)>;
+        ++count;
+        EXPECT_TRUE(kinds.insert(C::layoutKey).second) << C::layoutKey << ": layout key of two kinds";
+        DescriptionCheck check;
+        C::Describe(check);
+        EXPECT_FALSE(check.layoutKeys.empty()) << C::layoutKey << ": nothing to set in a layout";
+        for (auto& fault : check.faults)
+            ADD_FAILURE() << C::layoutKey << "." << fault;
+    });
+    EXPECT_EQ(count, 10);
+}
+
+TEST(ComponentSchema, RolesRouteTouchesTapsAndDrags)
+{
+    Node n("n");
+    EXPECT_FALSE(TakesTouches(n));
+    n.image.emplace().raycastTarget = false;
+    EXPECT_FALSE(TakesTouches(n)) << "an image that is no raycast target lets touches through";
+    n.image->raycastTarget = true;
+    EXPECT_TRUE(TakesTouches(n));
+    EXPECT_FALSE(HasRole(n, schema::HandlesTaps));
+    n.toggle.emplace();
+    EXPECT_TRUE(HasRole(n, schema::HandlesTaps));
+    EXPECT_FALSE(n.clipsChildren());
+    n.pagedView.emplace();
+    EXPECT_TRUE(n.clipsChildren());
+    EXPECT_EQ(n.Get<PagedView>(), &*n.pagedView);
+    EXPECT_EQ(n.Get<TouchGroup>(), nullptr);
 }
