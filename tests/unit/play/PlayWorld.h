@@ -110,7 +110,7 @@ protected:
         app::SetTheEngine(&engine);
         RegisterPlayScreen();
         engine.onScreenLoaded = [this](std::string_view name) { audio.OnScreenLoaded(name); };
-        GlobalData::levels = WordsJson::GetWords();
+        GlobalData::levels = WordsJson::GetLevels();
         GlobalData::nextLevel = 2;
         GlobalData::level = level;
         engine.Load("GamePlay");
