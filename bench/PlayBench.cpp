@@ -49,7 +49,7 @@ public:
         app::SetTheEngine(&engine);
         RegisterPlayScreen();
         platform::Log::RemoveAllSinks(); // Quiet: the game's lines would only cost console time.
-        GlobalData::levels = WordsJson::GetWords();
+        GlobalData::levels = WordsJson::GetLevels();
         GlobalData::nextLevel = 2;
     }
     ~PlayBenchWorld()
@@ -64,7 +64,7 @@ public:
     {
         int best = 1;
         std::size_t letters = 0, answers = 0;
-        for (const Word& w : GlobalData::levels) {
+        for (const Word& w : WordsJson::GetWords()) {
             if (w.correct_options.empty())
                 continue;
             std::size_t n = w.correct_options.front().size(), a = w.correct_options.size();

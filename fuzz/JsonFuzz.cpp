@@ -2,7 +2,10 @@
 #include "FuzzSupport.h"
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,38 @@ std::string Canonical(json::Value v, bool reverse, int depth)
     return out + (isObject ? "}" : "]");
 }
 
+// Reading the "words" array in batches, with reads and batches cut small, says true exactly when the
+// whole parse finds that array, and hands out the same elements; it may only decline a text whose keys
+// could be written with escapes.
+void CheckBatches(std::string_view text, const json::Document& whole)
+{
+    std::vector<std::string> elements;
+    std::size_t at = 0;
+    const std::size_t readSize = 1 + text.size() % 7;
+    const bool streamed = json::ReadArrayInBatches(
+        [&](char* into, std::size_t size) {
+            const std::size_t n = std::min({ size, readSize, text.size() - at });
+            text.copy(into, n, at);
+            at += n;
+            return n;
+        },
+        "words",
+        [&](json::Value batch, std::size_t first) {
+            FUZZ_CHECK(first == elements.size() && batch.Size() > 0);
+            for (std::size_t i = 0; i < batch.Size(); ++i)
+                elements.push_back(Canonical(batch[i], false, 0));
+        },
+        1 + text.size() % 61);
+    json::Value words = whole.Root()["words"];
+    if (!streamed) {
+        FUZZ_CHECK(!words.IsArray() || text.find('\\') != std::string_view::npos);
+        return;
+    }
+    FUZZ_CHECK(words.IsArray() && words.Size() == elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        FUZZ_CHECK(Canonical(words[i], false, 0) == elements[i]);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -90,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckLogLines();
     const std::string_view text = fuzz::AsText(data, size);
     json::Document forward = json::Document::Parse(text);
+    CheckBatches(text, forward);
     if (!forward.Ok()) {
         FUZZ_CHECK(forward.Root().IsMissing());
         FUZZ_CHECK(!forward.Error().empty());

@@ -40,7 +40,7 @@ std::string CheckOpen(const std::string& screen, std::optional<int> level)
             + "' to open (MainMenu, GamePlay, ...)";
     if (!level)
         return {};
-    GlobalData::levels = WordsJson::GetWords();
+    GlobalData::levels = WordsJson::GetLevels();
     if (catalogue::FindLevel(*level))
         return {};
     return "there is no level " + std::to_string(*level) + " in the word list (levels "
@@ -53,7 +53,7 @@ std::string CheckOpen(const std::string& screen, std::optional<int> level)
 void PrepareOpen(const std::string& /*screen*/, std::optional<int> level)
 {
     // As the main menu's first frame prepares the statics for the screens it opens; no key is written.
-    GlobalData::levels = WordsJson::GetWords();
+    GlobalData::levels = WordsJson::GetLevels();
     if (auto* prefs = platform::Current().prefs)
         GlobalData::nextLevel = progress::ReadNextLevel(*prefs);
     else

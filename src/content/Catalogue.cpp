@@ -7,9 +7,9 @@
 
 namespace catalogue {
 
-const Word* FindLevel(int level)
+const LevelEntry* FindLevel(int level)
 {
-    for (const Word& word : GlobalData::levels)
+    for (const LevelEntry& word : GlobalData::levels)
         if (word.id == level)
             return &word;
     return nullptr;
@@ -18,7 +18,7 @@ const Word* FindLevel(int level)
 int LevelAfter(int level)
 {
     int next = 0;
-    for (const Word& word : GlobalData::levels)
+    for (const LevelEntry& word : GlobalData::levels)
         if (word.id > level && (next == 0 || word.id < next))
             next = word.id;
     return next;
@@ -27,7 +27,7 @@ int LevelAfter(int level)
 int LastLevel()
 {
     int last = 0;
-    for (const Word& word : GlobalData::levels)
+    for (const LevelEntry& word : GlobalData::levels)
         last = std::max(last, word.id);
     return last;
 }

@@ -1,7 +1,7 @@
 // Catalogue.h — level numbers over the loaded word list: which levels exist and which comes next.
 #pragma once
 
-#include "content/Word.h"
+#include "content/GlobalData.h"
 
 namespace catalogue {
 
@@ -10,7 +10,7 @@ namespace catalogue {
 // (empty until a menu or a direct open loads it).
 
 // The record of level `level`, or null when no such level is loaded.
-const Word* FindLevel(int level);
+const LevelEntry* FindLevel(int level);
 // The first level after `level` (the smallest id above it), or 0 when there is none.
 int LevelAfter(int level);
 // The highest level, or 0 for an empty list.

@@ -1,14 +1,21 @@
-// GlobalData.h — what the menus hand the play screen and back: the word list and two level numbers.
+// GlobalData.h — what the menus hand the play screen and back: the level index and two level numbers.
 #pragma once
-
-#include "content/Word.h"
 
 #include <vector>
 
-// Process-wide; set by the main menu when it starts (levels from WordsJson::GetWords, nextLevel from the
-// "NextLevel" preference) and by the level choice. Empty and 0 until then; tests reset them.
+// One level of the loaded list: what the menus need of it. The play screen reads the whole record
+// (answers and meanings) by id when the level starts.
+struct LevelEntry {
+    int id = 0; // The level number.
+    int answers = 0; // How many answers it has.
+};
+
+// Process-wide; set by the main menu when it starts (levels from WordsJson::GetLevels, nextLevel from
+// the "NextLevel" preference) and by the level choice. Empty and 0 until then; tests reset them.
 struct GlobalData {
-    static inline std::vector<Word> levels; // The whole catalogue in document order.
+    // Every playable record of the catalogue in document order, by id: a few bytes a level, so a long
+    // list costs the menus little.
+    static inline std::vector<LevelEntry> levels;
     static inline int level = 0; // The level being played, from 1.
     static inline int nextLevel = 0; // The highest level the player may open, from 1.
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -18,32 +19,6 @@
 namespace {
 
 using platform::Log;
-
-// The parsed list, or none after logging why there is none.
-std::optional<json::Document> ParseList()
-{
-    const std::string path = WordsJson::ResourcePath;
-    platform::ResourceStore* store = platform::Current().resources;
-    if (!store) {
-        Log::Warn("WordsJson: no resource store to read " + path + " from; the catalogue is empty");
-        return std::nullopt;
-    }
-    auto text = store->GetText(path);
-    if (!text) {
-        Log::Warn("WordsJson: " + path + " is missing; the catalogue is empty");
-        return std::nullopt;
-    }
-    json::Document doc = json::Document::Parse(*text);
-    if (!doc.Ok()) {
-        Log::Warn("WordsJson: " + path + " is damaged (" + doc.Error() + "); the catalogue is empty");
-        return std::nullopt;
-    }
-    if (!doc.Root()["words"].IsArray()) {
-        Log::Warn("WordsJson: " + path + " has no \"words\" list; the catalogue is empty");
-        return std::nullopt;
-    }
-    return doc;
-}
 
 bool ReadTexts(json::Value list, std::vector<std::string>& out)
 {
@@ -71,13 +46,88 @@ std::unordered_set<std::uint64_t>& Reported()
     return keys;
 }
 
+// Lines about records wait here while a list is read batch by batch: the list may still turn out to be
+// damaged further on, and then the only line is the one that says so, as with a whole read.
+struct HeldLine {
+    std::uint64_t key;
+    std::string line;
+};
+std::vector<HeldLine>* heldLines = nullptr;
+
 template <typename MakeLine>
 void ReportOnce(std::size_t index, Fault fault, std::size_t answer, MakeLine line)
 {
     const std::uint64_t key = (static_cast<std::uint64_t>(index) << 24)
         ^ (static_cast<std::uint64_t>(fault) << 20) ^ static_cast<std::uint64_t>(answer);
-    if (Reported().insert(key).second)
-        Log::Warn(std::string("WordsJson: ") + WordsJson::ResourcePath + ": " + line());
+    if (Reported().count(key))
+        return;
+    std::string text = std::string("WordsJson: ") + WordsJson::ResourcePath + ": " + line();
+    if (heldLines) {
+        heldLines->push_back({ key, std::move(text) });
+        return;
+    }
+    Reported().insert(key);
+    Log::Warn(text);
+}
+
+// Hands the records of "words" to `each` in document order, a batch at a time with the index of its
+// first record; false, after one line saying why, when the list is missing or damaged. A long list is
+// read a batch at a time and never held, parsed or laid out whole. When that read cannot vouch for the
+// whole text, `restart` is called (the caller drops what it made of the records so far) and the whole
+// text is parsed at once, which says where the damage is, or hands out the records in one batch.
+bool ForEachRecordBatch(const json::OnBatch& each, const std::function<void()>& restart)
+{
+    const std::string path = WordsJson::ResourcePath;
+    platform::ResourceStore* store = platform::Current().resources;
+    if (!store) {
+        Log::Warn("WordsJson: no resource store to read " + path + " from; the catalogue is empty");
+        return false;
+    }
+    auto reader = store->OpenText(path);
+    if (!reader) {
+        Log::Warn("WordsJson: " + path + " is missing; the catalogue is empty");
+        return false;
+    }
+    std::vector<HeldLine> held;
+    heldLines = &held;
+    const bool read = json::ReadArrayInBatches(
+        [&reader](char* into, std::size_t size) { return reader->Read(into, size); }, "words", each);
+    heldLines = nullptr;
+    if (read && !reader->Failed()) {
+        for (HeldLine& h : held)
+            if (Reported().insert(h.key).second)
+                Log::Warn(h.line);
+        return true;
+    }
+    restart();
+
+    std::optional<std::string_view> text = reader->Whole();
+    std::string copy; // A text the store does not keep is read once more, whole, on this rare path.
+    if (!text && !reader->Failed()) {
+        if (auto again = store->OpenText(path)) {
+            std::vector<char> piece(1u << 16);
+            while (std::size_t n = again->Read(piece.data(), piece.size()))
+                copy.append(piece.data(), n);
+            if (!again->Failed())
+                text = copy;
+        }
+    }
+    if (!text) {
+        Log::Warn("WordsJson: " + path + " is missing; the catalogue is empty");
+        return false;
+    }
+    json::Document doc = json::Document::Parse(*text);
+    if (!doc.Ok()) {
+        Log::Warn("WordsJson: " + path + " is damaged (" + doc.Error() + "); the catalogue is empty");
+        return false;
+    }
+    json::Value words = doc.Root()["words"];
+    if (!words.IsArray()) {
+        Log::Warn("WordsJson: " + path + " has no \"words\" list; the catalogue is empty");
+        return false;
+    }
+    each(words, 0);
+    return true;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -172,45 +222,72 @@ std::optional<Word> ToWord(json::Value record, std::size_t index)
 
 } // namespace
 
-WordsJson WordsJson::Read()
+namespace {
+
+// Every playable record, in document order, to `keep`; `restart` as for ForEachRecordBatch. The first
+// playable record with an id is that level; a later one with the same id could never be opened, and
+// counting it would show a level button that leads nowhere.
+void ForEachPlayable(const std::function<void(Word&&)>& keep, const std::function<void()>& restart)
 {
-    WordsJson list;
-    auto doc = ParseList();
-    if (!doc)
-        return list;
-    json::Value words = doc->Root()["words"];
-    list.words.reserve(words.Size());
-    // The first playable record with an id is that level; a later one with the same id could never be
-    // opened, and counting it would show a level button that leads nowhere.
     // Ids usually rise through the list, and an id above every earlier one is new without a look-up;
     // the set of ids is made only once the list goes back on itself.
     int highest = 0;
+    std::vector<int> kept;
     std::unordered_set<int> ids;
-    for (std::size_t i = 0; i < words.Size(); ++i) {
-        auto word = ToWord(words[i], i);
-        if (!word)
-            continue;
-        bool repeated = false;
-        if (word->id > highest)
-            highest = word->id;
-        else {
-            if (ids.empty())
-                for (const Word& kept : list.words)
-                    ids.insert(kept.id);
-            repeated = !ids.insert(word->id).second;
+    auto batch = [&](json::Value records, std::size_t first) {
+        for (std::size_t i = 0; i < records.Size(); ++i) {
+            const std::size_t index = first + i;
+            auto word = ToWord(records[i], index);
+            if (!word)
+                continue;
+            bool repeated = false;
+            if (word->id > highest)
+                highest = word->id;
+            else {
+                if (ids.empty())
+                    ids.insert(kept.begin(), kept.end());
+                repeated = !ids.insert(word->id).second;
+            }
+            if (!ids.empty() && !repeated)
+                ids.insert(word->id);
+            if (repeated) {
+                ReportOnce(index, Fault::RepeatedId, 0, [&] {
+                    return "the record at index " + std::to_string(index) + " repeats id "
+                        + std::to_string(word->id) + "; the first one is the level, this one is skipped";
+                });
+                continue;
+            }
+            kept.push_back(word->id);
+            keep(std::move(*word));
         }
-        if (!ids.empty() && !repeated)
-            ids.insert(word->id);
-        if (repeated) {
-            ReportOnce(i, Fault::RepeatedId, 0, [&] {
-                return "the record at index " + std::to_string(i) + " repeats id " + std::to_string(word->id)
-                    + "; the first one is the level, this one is skipped";
-            });
-            continue;
-        }
-        list.words.push_back(std::move(*word));
-    }
+    };
+    ForEachRecordBatch(batch, [&] {
+        highest = 0;
+        kept.clear();
+        ids.clear();
+        restart();
+    });
+}
+
+} // namespace
+
+WordsJson WordsJson::Read()
+{
+    WordsJson list;
+    ForEachPlayable(
+        [&list](Word&& word) { list.words.push_back(std::move(word)); }, [&list] { list.words.clear(); });
     return list;
+}
+
+std::vector<LevelEntry> WordsJson::GetLevels()
+{
+    std::vector<LevelEntry> levels;
+    ForEachPlayable(
+        [&levels](Word&& word) {
+            levels.push_back({ word.id, static_cast<int>(word.correct_options.size()) });
+        },
+        [&levels] { levels.clear(); });
+    return levels;
 }
 
 std::vector<Word> WordsJson::GetWords() { return Read().words; }
@@ -219,26 +296,27 @@ void WordsJson::ForgetReportedRecords() { Reported().clear(); }
 
 std::optional<Word> WordsJson::GetWordFromId(int wordId)
 {
-    // The whole text is parsed, so a damaged list fails here exactly as in a full read; then only the
-    // ids are looked at, on the parser's tape, until one matches, and only that record is built (and
-    // checked by the same rule as the full read: an unplayable one is skipped, and the walk goes on; the
-    // first playable match is the one the full read keeps). Other damaged records are not reported here;
-    // they change no answer.
-    auto doc = ParseList();
-    if (!doc)
+    // Every record is read, so a damaged list fails here exactly as in a full read; but only the ids are
+    // looked at, on the parser's tape, and only a record whose id matches is built (and checked by the
+    // same rule as the full read: an unplayable one is skipped, and the walk goes on; the first playable
+    // match is the one the full read keeps). Other damaged records are not reported here; they change no
+    // answer.
+    std::optional<Word> found;
+    auto batch = [&found, wordId](json::Value records, std::size_t first) {
+        for (auto i = records.FindElement("id", wordId); i && !found;
+             i = records.FindElement("id", wordId, *i + 1))
+            found = ToWord(records[*i], first + *i);
+    };
+    if (!ForEachRecordBatch(batch, [&found] { found.reset(); }))
         return std::nullopt;
-    json::Value words = doc->Root()["words"];
-    for (auto i = words.FindElement("id", wordId); i; i = words.FindElement("id", wordId, *i + 1)) {
-        if (auto word = ToWord(words[*i], *i))
-            return word;
-    }
-    return std::nullopt;
+    return found;
 }
 
 std::optional<Word> WordsJson::GetRandomWord()
 {
-    // Read once per call: the packaged bytes cannot change between the draws of one pick.
-    std::vector<Word> list = GetWords();
+    // The level index is read once per call, and only the record picked is built: the packaged bytes
+    // cannot change between the two reads.
+    std::vector<LevelEntry> list = GetLevels();
     const int count = static_cast<int>(list.size());
     PlayStats::TotalWordPuzzles = count;
     if (count == 0)
@@ -248,15 +326,15 @@ std::optional<Word> WordsJson::GetRandomWord()
     // list: raw counts would be thrown by an id won twice (showedId keeps duplicates) or by a stale id
     // no longer in the list, and the pick would then return a won puzzle or never end.
     std::set<int> listIds;
-    for (const Word& word : list)
-        listIds.insert(word.id);
+    for (const LevelEntry& entry : list)
+        listIds.insert(entry.id);
     std::size_t won = 0;
     for (int id : listIds)
         won += std::find(showedId.begin(), showedId.end(), id) != showedId.end() ? 1 : 0;
     const std::size_t distinct = listIds.size();
 
     for (;;) {
-        const Word& pick = list[static_cast<std::size_t>(platform::SharedRandom().Range(0, count))];
+        const LevelEntry& pick = list[static_cast<std::size_t>(platform::SharedRandom().Range(0, count))];
         if (std::find(showedId.begin(), showedId.end(), pick.id) != showedId.end()) {
             if (won == distinct)
                 return std::nullopt;
@@ -269,6 +347,6 @@ std::optional<Word> WordsJson::GetRandomWord()
         }
         if (won != distinct)
             previousId = pick.id;
-        return pick;
+        return GetWordFromId(pick.id);
     }
 }

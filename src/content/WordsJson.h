@@ -1,6 +1,7 @@
 // WordsJson.h — the packaged word list and its lookups by position, id and random pick.
 #pragma once
 
+#include "content/GlobalData.h"
 #include "content/Word.h"
 
 #include <optional>
@@ -12,8 +13,9 @@ struct PlayStats {
     static inline int TotalWordPuzzles = 0;
 };
 
-// Every lookup reads the list afresh from the resource store (the bytes are kept there, the parse is
-// not): no screen ever holds a stale copy. A missing or damaged list logs one line and reads as empty.
+// Every lookup reads the list afresh from the resource store (which keeps the bytes of a small list and
+// reads a big one from its file), a batch of records at a time: no screen ever holds a stale copy, and
+// no read holds the whole list parsed. A missing or damaged list logs one line and reads as empty.
 // Every record is checked as it is read, by one rule for every lookup: answers are made lower case and
 // lose surrounding blanks, and a repeated answer is left out; a record that cannot be played (no 32-bit
 // id of 1 or more, no answers, an answer that is not made of the letters a to z, answers that are not
@@ -35,6 +37,9 @@ public:
 
     // A new list with every record, in document order.
     static std::vector<Word> GetWords();
+    // The same records as GetWords, by id and answer count only: what the menus need, in a few bytes a
+    // level, and read without holding the whole list.
+    static std::vector<LevelEntry> GetLevels();
     // The first record in document order whose id is wordId, or none.
     static std::optional<Word> GetWordFromId(int wordId);
     // A record that is neither won (in showedId) nor the previous pick, or none when those account for

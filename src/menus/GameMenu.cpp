@@ -146,7 +146,7 @@ void GameMenu::Start()
     Show(quit, false);
     Show(level, false);
     isLevelActive = false;
-    GlobalData::levels = WordsJson::GetWords();
+    GlobalData::levels = WordsJson::GetLevels();
 
     if (playLevelText) {
         const int levels = static_cast<int>(GlobalData::levels.size());
@@ -300,8 +300,8 @@ void GameMenu::LoadGameScene()
 
 void GameMenu::LoadLevels()
 {
-    allWords = WordsJson::GetWords();
-    for (const Word& word : allWords)
+    allWords = WordsJson::GetLevels();
+    for (const LevelEntry& word : allWords)
         if (std::find(wordsToShow.begin(), wordsToShow.end(), word.id) == wordsToShow.end())
             wordsToShow.push_back(word.id);
     isFullCompleted = false;
@@ -345,7 +345,7 @@ void GameMenu::Dump(platform::DumpWriter& out) const
     out.EndArray();
     out.Key("allWords");
     out.BeginArray();
-    for (const Word& word : allWords)
+    for (const LevelEntry& word : allWords)
         out.Int(word.id);
     out.EndArray();
     out.Field("isProcessing", isProcessing);

@@ -1,7 +1,7 @@
 // GameMenu.h — the main menu's controller and the menu state that outlives the screen.
 #pragma once
 
-#include "content/Word.h"
+#include "content/GlobalData.h"
 #include "menus/GamesJson.h"
 #include "platform/Behaviour.h"
 
@@ -39,7 +39,7 @@ public:
     static inline bool isLevelActive = false;
     static inline bool isFullCompleted = true;
     static inline std::vector<int> wordsToShow; // Puzzle ids, filled by LoadLevels.
-    static inline std::vector<Word> allWords;
+    static inline std::vector<LevelEntry> allWords; // The level index, filled by LoadLevels.
     static inline int playCount = 0;
 
     // A click: the button sound when "Sound" is 1, otherwise the menu's source is stopped.
@@ -57,7 +57,7 @@ public:
     void HideLevels();
     // Play: starts the next unfinished level (the last one when all are won).
     void LoadGameScene();
-    // Fills allWords and wordsToShow from a fresh reading of the word list; nothing in the menu calls it.
+    // Fills allWords and wordsToShow from a fresh reading of the level index; nothing in the menu calls it.
     static void LoadLevels();
     // The completion percent of level GlobalData::nextLevel.
     int GetWordCountDet() const;

@@ -11,8 +11,51 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-FileResourceStore::FileResourceStore(std::vector<fs::path> r)
+namespace {
+
+    // A file read in pieces, straight from the disk; nothing of it is kept once read.
+    class FileTextReader final : public TextReader {
+    public:
+        explicit FileTextReader(const fs::path& path)
+            : file(path)
+            , in(path, std::ios::binary)
+        {
+            if (!in.is_open())
+                Fail();
+        }
+        std::size_t Read(char* into, std::size_t size) override
+        {
+            if (failed || ended)
+                return 0;
+            in.read(into, static_cast<std::streamsize>(size));
+            const auto n = static_cast<std::size_t>(in.gcount());
+            if (in.bad() || (n < size && !in.eof())) {
+                Fail();
+                return 0;
+            }
+            ended = n < size;
+            return n;
+        }
+        bool Failed() const override { return failed; }
+
+    private:
+        void Fail()
+        {
+            failed = true;
+            Log::Warn("Resources: could not read " + file.string() + "; it is treated as missing");
+        }
+
+        fs::path file;
+        std::ifstream in;
+        bool failed = false;
+        bool ended = false;
+    };
+
+} // namespace
+
+FileResourceStore::FileResourceStore(std::vector<fs::path> r, std::size_t limit)
     : roots(std::move(r))
+    , keepLimit(limit)
 {
 }
 
@@ -57,6 +100,24 @@ std::optional<std::string_view> FileResourceStore::GetText(std::string_view path
     }
     auto [entry, inserted] = texts.emplace(std::string(path), std::move(bytes));
     return std::string_view(entry->second);
+}
+
+std::unique_ptr<TextReader> FileResourceStore::OpenText(std::string_view path)
+{
+    if (auto cached = texts.find(path); cached != texts.end())
+        return std::make_unique<KeptTextReader>(cached->second);
+    if (!IsSafePath(path))
+        return nullptr;
+    auto file = Find(path);
+    if (!file)
+        return nullptr;
+    std::error_code ec;
+    const auto size = fs::file_size(*file, ec);
+    if (ec || size <= keepLimit) {
+        auto text = GetText(path);
+        return text ? std::make_unique<KeptTextReader>(*text) : nullptr;
+    }
+    return std::make_unique<FileTextReader>(*file);
 }
 
 std::optional<std::string> FileResourceStore::Locate(std::string_view path)

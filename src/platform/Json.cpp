@@ -3,6 +3,7 @@
 
 #include "platform/json/ErrorLocator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <simdjson.h>
@@ -350,7 +351,9 @@ Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
-Document Document::Parse(std::string_view text)
+Document Document::Parse(std::string_view text) { return Parse(text, MaxDepth); }
+
+Document Document::Parse(std::string_view text, std::size_t maxDepth)
 {
     Document document;
     DocumentImpl& impl = *document.impl;
@@ -365,8 +368,9 @@ Document Document::Parse(std::string_view text)
     simdjson::error_code code = simdjson::SUCCESS;
     if (!impl.parser) {
         impl.parser = std::make_unique<simdjson::dom::parser>();
-        code = impl.parser->allocate(text.size(), MaxDepth); // Later parses grow it, keeping the depth.
-    }
+        code = impl.parser->allocate(text.size(), maxDepth); // Later parses grow it, keeping the depth.
+    } else if (impl.parser->max_depth() != maxDepth)
+        code = impl.parser->allocate(std::max(impl.parser->capacity(), text.size()), maxDepth);
     simdjson::dom::element root;
     // The parser copies the text into its own padded buffer: it reads a few bytes past the end.
     if (!code)

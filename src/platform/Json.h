@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,9 @@ public:
     Document& operator=(Document&&) noexcept;
 
     static Document Parse(std::string_view text);
+    // The same with containers nested at most maxDepth deep (the default is the reader's own limit);
+    // a part of a bigger document is judged by the limit that holds where it stands in the whole.
+    static Document Parse(std::string_view text, std::size_t maxDepth);
     bool Ok() const;
     const std::string& Error() const;
     Value Root() const;
@@ -93,6 +97,23 @@ public:
 private:
     std::unique_ptr<DocumentImpl> impl;
 };
+
+// Where ReadArrayInBatches takes its text from: up to `size` of the next bytes into `into`, 0 at the end.
+using ReadSome = std::function<std::size_t(char* into, std::size_t size)>;
+// A few consecutive elements of the array as an array Value (valid only during the call), and the index
+// of the first of them in the whole array.
+using OnBatch = std::function<void(Value batch, std::size_t first)>;
+
+// Reads a document a piece at a time and hands the elements of the array under `key` in its root object
+// (the first member with that key, as Get finds it) to `onBatch`, in order, about `batchBytes` of text at
+// a time. Memory stays bounded by the batch and the largest element, whatever the length of the text:
+// the whole text is never held, parsed or laid out at once. Every byte is checked as Document::Parse
+// checks it, so true means exactly that Document::Parse would succeed on the whole text and give that
+// array, element for element. False when it would not, and also when this reader cannot be sure (a key
+// written with escapes before the array, an element nested deeper than it follows): what was handed out
+// must then be dropped, and Document::Parse over the whole text says what is wrong, if anything.
+bool ReadArrayInBatches(
+    const ReadSome& read, std::string_view key, const OnBatch& onBatch, std::size_t batchBytes = 64u << 10);
 
 // Quotes a text as a JSON string for writers: \n, \t, \r, \" and \\ escaped, other control characters
 // as \u00XX.

@@ -181,7 +181,7 @@ void NewGameManager::Start()
     // The level must be one of the list; the menus see to it, but a stale or hand-made start must not
     // read past the list.
     const int level = GlobalData::level;
-    if (const Word* w = catalogue::FindLevel(level)) {
+    if (const LevelEntry* w = catalogue::FindLevel(level)) {
         if (GlobalData::nextLevel == 1 && GetGamePercent(w->id) == 0)
             ShowInformationPopup();
     } else

@@ -101,7 +101,7 @@ void TestWorld::OpenMenu(const std::string& list, const Options& options)
 NewGameManager& TestWorld::OpenPlay(const std::string& list, int level, const Options& options)
 {
     Start(list, options);
-    GlobalData::levels = WordsJson::GetWords();
+    GlobalData::levels = WordsJson::GetLevels();
     GlobalData::nextLevel = 2;
     GlobalData::level = level;
     engine.Load("GamePlay");

@@ -313,4 +313,59 @@ TEST_F(Catalogue, RandomPickWithDuplicateIdsInTheListEnds)
     EXPECT_FALSE(WordsJson::GetRandomWord());
 }
 
+TEST_F(Catalogue, AListReadInPiecesGivesWhatAKeptListGives)
+{
+    // The same texts through a store that keeps them and one that reads them from the file in pieces on
+    // every lookup: the same records, the same lines, the same failures. A line about a record waits for
+    // the end of the list, which may still turn out to be damaged.
+    const std::string list = ListWithIds({ 1, 2, 3, 2 });
+    const std::string badRecord = R"({"id": 4, "correct_options": ["ab", "abc"]})";
+    const std::string texts[] = {
+        list,
+        list.substr(0, list.size() - 2) + "," + badRecord + "]}",
+        list.substr(0, list.size() - 2) + "," + badRecord + "]", // Cut short after the bad record.
+        list.substr(0, list.size() - 2) + "," + badRecord + ",]}",
+        R"({"w\u006frds": )" + list.substr(9), // The list under a key written with escapes.
+        R"({"words": {"id": 1}})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> lines[2];
+        std::vector<std::vector<Word>> words[2];
+        for (int pieces = 0; pieces < 2; ++pieces) {
+            std::ofstream(root / "Words_lists/finding-words.json", std::ios::binary) << text;
+            store = std::make_unique<platform::FileResourceStore>(std::vector<std::filesystem::path> { root },
+                pieces ? 0 : platform::FileResourceStore::DefaultKeepLimit);
+            platform::Services services = saved;
+            services.resources = store.get();
+            platform::Install(services);
+            WordsJson::ForgetReportedRecords();
+            logged.clear();
+            auto all = WordsJson::GetWords();
+            words[pieces].push_back(all);
+            for (int id = 1; id <= 4; ++id) {
+                auto one = WordsJson::GetWordFromId(id);
+                words[pieces].push_back(one ? std::vector<Word> { *one } : std::vector<Word> {});
+            }
+            auto levels = WordsJson::GetLevels();
+            ASSERT_EQ(levels.size(), all.size());
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                EXPECT_EQ(levels[i].id, all[i].id);
+                EXPECT_EQ(levels[i].answers, static_cast<int>(all[i].correct_options.size()));
+            }
+            lines[pieces] = logged;
+        }
+        EXPECT_EQ(lines[1], lines[0]);
+        ASSERT_EQ(words[1].size(), words[0].size());
+        for (std::size_t i = 0; i < words[0].size(); ++i) {
+            ASSERT_EQ(words[1][i].size(), words[0][i].size());
+            for (std::size_t j = 0; j < words[0][i].size(); ++j) {
+                EXPECT_EQ(words[1][i][j].id, words[0][i][j].id);
+                EXPECT_EQ(words[1][i][j].correct_options, words[0][i][j].correct_options);
+                EXPECT_EQ(words[1][i][j].meanings, words[0][i][j].meanings);
+            }
+        }
+    }
+}
+
 } // namespace

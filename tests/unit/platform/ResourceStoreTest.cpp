@@ -74,6 +74,32 @@ TEST_F(ResourceStoreTest, BytesAreReadOnceAndViewsStayValid)
     EXPECT_EQ(store.GetText("many/7"), "7");
 }
 
+TEST_F(ResourceStoreTest, OpenTextKeepsSmallTextsAndReadsBigOnesAfreshInPieces)
+{
+    auto readAll = [](platform::TextReader& reader) {
+        std::string text;
+        char piece[5];
+        while (std::size_t n = reader.Read(piece, sizeof piece))
+            text.append(piece, n);
+        EXPECT_FALSE(reader.Failed());
+        return text;
+    };
+    platform::FileResourceStore store({ overrides, packaged }, 8); // "fixture list" is 12 bytes.
+    auto big = store.OpenText("Words_lists/finding-words.json");
+    ASSERT_TRUE(big);
+    EXPECT_FALSE(big->Whole()); // Not kept: no whole view to hand out.
+    EXPECT_EQ(readAll(*big), "fixture list");
+    auto small = store.OpenText("settings.json");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->Whole(), "{}");
+    Write(overrides / "Words_lists/finding-words.json", "changed on disk");
+    Write(packaged / "settings.json", "{\"changed\": 1}");
+    EXPECT_EQ(readAll(*store.OpenText("Words_lists/finding-words.json")), "changed on disk");
+    EXPECT_EQ(readAll(*store.OpenText("settings.json")), "{}");
+    EXPECT_FALSE(store.OpenText("Words_lists/none.json"));
+    EXPECT_FALSE(store.OpenText("../settings.json"));
+}
+
 TEST_F(ResourceStoreTest, MissingFilesAndFoldersGiveNoneWithoutALogLine)
 {
     platform::FileResourceStore store({ overrides, packaged });
