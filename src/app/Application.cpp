@@ -190,9 +190,21 @@ int RunApplication(const std::vector<std::string>& args)
     if (prefs)
         prefs->Save();
     platform::DiscardPostedWork();
+    // Closing an open sound device only waits out SDL's own sleeps (0.05 to 0.15 s after a Quit that
+    // should be instant); the system closes it with the process instead.
+    const bool endAtOnce = LeaveSoundDeviceToProcessEnd(game);
     DestroyGameServices(game);
     platform::Install({});
+    // The store's last write of what is still waiting, while its log line can still be read.
+    prefs.reset();
     platform::Log::RemoveAllSinks();
+    if (endAtOnce) {
+        // Nothing is left to write but what stdio holds: no exit handler may run beside SDL's mixing
+        // thread, which still runs.
+        logFile.reset();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 

@@ -105,6 +105,11 @@ GameServices CreateGameServices(
 
 void DestroyGameServices(GameServices& services) { services.owned.reset(); }
 
+bool LeaveSoundDeviceToProcessEnd(GameServices& services)
+{
+    return services.owned && services.owned->sdlAudio && services.owned->sdlAudio->LeaveDeviceToProcessEnd();
+}
+
 namespace {
     std::optional<platform::AdFormat> FormatNamed(const std::string& name)
     {
@@ -212,6 +217,9 @@ int RunDesktopGame(GameServices& services, Engine& engine, const Options& option
     desktopOptions.audio = services.owned->sdlAudio;
     std::string error;
     int status = desktop::RunDesktop(engine, error, desktopOptions);
+    // The window has gone; the sound goes with it, before the stores take their last, possibly slow, turn.
+    if (services.owned->sdlAudio)
+        services.owned->sdlAudio->Silence();
     if (status != 0)
         std::fprintf(stderr, "letterloom: %s\n", error.c_str());
     return status;
