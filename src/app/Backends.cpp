@@ -103,7 +103,14 @@ GameServices CreateGameServices(
     return s;
 }
 
-void DestroyGameServices(GameServices& services) { services.owned.reset(); }
+void DestroyGameServices(GameServices& services)
+{
+    // An opener that failed is reported as the link opener ends, and the Android runtime that showed
+    // such failures ended with the engine.
+    if (services.owned && services.owned->system)
+        services.owned->system->Links().onFailure = nullptr;
+    services.owned.reset();
+}
 
 bool LeaveSoundDeviceToProcessEnd(GameServices& services)
 {

@@ -1,9 +1,16 @@
 // EndOfGameTest.cpp — the end of the windowed game: the store's last write lands and is logged while the
-// sound device is left open.
+// sound device is left open, and the services end after the engine without touching what ended with it.
+#include "app/Engine.h"
+#include "app/Game.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/System.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +136,35 @@ TEST(EndOfGame, TheLastWriteLandsAndIsLoggedWhenTheSoundDeviceIsLeftOpen)
     EXPECT_EQ(reopened.store->GetInt("NextLevel"), 1);
     EXPECT_EQ(reopened.store->GetInt("PlayCount"), 0);
     EXPECT_EQ(reopened.store->GetInt("Sound"), 1);
+}
+
+// A link opener that fails only after the engine (and the Android runtime that shows such failures) has
+// ended is reaped as the services end: it is logged, and nothing that ended is touched.
+TEST(EndOfGame, AnOpenerFailingAfterTheEngineEndedIsOnlyLogged)
+{
+    Folder folder;
+    fs::create_directories(folder.path / "bin");
+    std::ofstream(folder.path / "bin" / "xdg-open") << "#!/bin/sh\nexit 4\n";
+    fs::permissions(folder.path / "bin" / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((folder.path / "bin").string() + ":" + path).c_str(), 1);
+    std::vector<std::string> log;
+    int sink = platform::Log::AddSink([&log](std::string_view line) { log.emplace_back(line); });
+    {
+        app::Engine engine;
+        app::Options options; // The desktop's services: links are opened, not recorded.
+        platform::Settings settings;
+        app::GameServices game = app::CreateGameServices(options, settings, folder.Data().string(), engine);
+        game.system->OpenUrl("https://example.org/rate");
+        engine.Shutdown();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // The opener ends meanwhile.
+        app::DestroyGameServices(game);
+    }
+    platform::Log::RemoveSink(sink);
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                  "Links: cannot open https://example.org/rate (xdg-open ended with status 4)"),
+        log.end());
 }
 
 } // namespace
