@@ -136,6 +136,12 @@ int RunApplication(const std::vector<std::string>& args)
                     + ".\n\nClose the other copy first.");
         return 1;
     }
+    case platform::SqlitePreferenceStore::OpenStatus::InUse:
+        // Not a second copy of the game (that one is kept out by the lock on the data directory): the
+        // game plays on and the notice says that another program is using the save file.
+        platform::Log::Warn("Preferences: " + opened.message + "; progress is saved once it lets go");
+        prefs = std::move(opened.store);
+        break;
     case platform::SqlitePreferenceStore::OpenStatus::ReadOnly:
         // The player's progress is shown and play goes on; the notice says that nothing is being kept.
         platform::Log::Warn("Preferences: " + opened.message);
