@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 const char* const kUsage
     = "usage: letterloom-benchtool table --game BIN --bench BIN [--scratch DIR] [--repetitions N]\n"
       "                                   [--runs N] [--display :N] [--idle-runs N]\n"
-      "                                   [--idle-seconds S] [--report FILE]\n"
+      "                                   [--idle-seconds S] [--quit-runs N] [--report FILE]\n"
       "       letterloom-benchtool durability --game BIN [--scratch DIR] [--runs N] [--seed N]\n"
       "                                   [--max-words N] [--offline] [--verbose]\n";
 
@@ -197,6 +197,27 @@ int Table(const Arguments& a)
         rows.push_back(std::move(row));
     }
 
+    const int quitRuns = a.Int("quit-runs", 10);
+    bench::Samples xdotoolStart;
+    {
+        bench::BudgetRow row { "Quit -> process end (desktop window, the game's 0.1 s delay included)", 300,
+            "ms", {},
+            "wall time from letting the mouse button go over the quit prompt's Quit button (xdotool) to the "
+            "exit of the desktop game in a real window under Xvfb, its store already made; one start per "
+            "figure",
+            "" };
+        if (display.empty()) {
+            row.skipped = "no X server (bench/run starts Xvfb when it is installed)";
+        } else {
+            std::cerr << "bench: " << quitRuns << " taps on Quit on " << display << "\n";
+            row.samples = bench::QuitToProcessEnd(setup, display, quitRuns, &xdotoolStart);
+            if (row.samples.Empty())
+                row.skipped
+                    = "the desktop game did not come up or did not end by Quit (is xdotool installed?)";
+        }
+        rows.push_back(std::move(row));
+    }
+
     std::cerr << "bench: resident memory on the play screen (level " << level << ")\n";
     bench::Samples peak;
     rows.push_back({ "resident memory on the play screen (headless, software renderer)", 40, "MB",
@@ -249,6 +270,10 @@ int Table(const Arguments& a)
         std::cout << "  (start to the written splash screenshot, PNG encoding included: median "
                   << bench::FormatNumber(toWritten.Median()) << " ms, max "
                   << bench::FormatNumber(toWritten.Max()) << " ms)\n";
+    if (!xdotoolStart.Empty())
+        std::cout
+            << "  (Quit -> process end includes the start of the xdotool that lets the button go: median "
+            << bench::FormatNumber(xdotoolStart.Median()) << " ms)\n";
     if (!peak.Empty())
         std::cout << "  (peak resident memory, VmHWM, on the play screen: median "
                   << bench::FormatNumber(peak.Median()) << " MB, max " << bench::FormatNumber(peak.Max())

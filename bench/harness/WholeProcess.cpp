@@ -5,8 +5,10 @@
 #include "GameProcess.h"
 #include "platform/Json.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <sys/inotify.h>
@@ -72,6 +74,65 @@ namespace {
     }
 
     void SleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+    // Starts xdotool with `args` on `display`; its standard output goes to `output` when given.
+    pid_t StartXdotool(
+        const std::vector<std::string>& args, const std::string& display, int* output = nullptr)
+    {
+        std::vector<std::string> all { "xdotool" };
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env { "DISPLAY=" + display };
+        for (char** e = environ; e && *e; ++e)
+            if (!std::string_view(*e).starts_with("DISPLAY="))
+                env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        int out[2] = { -1, -1 };
+        if (output && ::pipe2(out, O_CLOEXEC) != 0)
+            return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (output)
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (::posix_spawnp(&pid, "xdotool", &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        if (output) {
+            ::close(out[1]);
+            *output = out[0];
+        }
+        return pid;
+    }
+
+    // Runs xdotool to its end; its standard output, or none when it failed.
+    std::optional<std::string> Xdotool(const std::vector<std::string>& args, const std::string& display)
+    {
+        int output = -1;
+        pid_t pid = StartXdotool(args, display, &output);
+        if (pid < 0)
+            return std::nullopt;
+        std::string text;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(output, chunk, sizeof chunk)) > 0;)
+            text.append(chunk, static_cast<std::size_t>(n));
+        ::close(output);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::nullopt;
+        return text;
+    }
 
 } // namespace
 
@@ -221,6 +282,66 @@ Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
         percent.Add((after - before) / wall * 100.0);
     }
     return percent;
+}
+
+Samples QuitToProcessEnd(
+    const WholeProcessSetup& setup, const std::string& display, int runs, Samples* toolStartMs)
+{
+    // The Quit button of assets/screens/MainMenu.json: 250 x 116 at (+138, -98) from the bottom centre of
+    // the 620 x 470 card centred on the 720 x 1280 layout, which the 450 x 800 window shows at 0.625.
+    const std::string x = std::to_string(int((360 + 138) * 0.625)),
+                      y = std::to_string(int((640 + 235 - 98) * 0.625));
+    Samples ms;
+    const fs::path data = Fresh(setup.scratch / "quit");
+    for (int run = 0; run <= runs; ++run) {
+        GameProcess::Options o;
+        o.binary = setup.game;
+        o.args = { "--data-dir", data.string(), "--open", "MainMenu" };
+        o.logFile = setup.scratch / "quit.log";
+        o.env = { "DISPLAY=" + display };
+        GameProcess game(o);
+        std::string window;
+        for (auto until = Clock::now() + std::chrono::seconds(20); window.empty() && Clock::now() < until;) {
+            SleepSeconds(0.1);
+            auto found = Xdotool({ "search", "--onlyvisible", "--pid", std::to_string(game.Pid()) }, display);
+            if (found && !found->empty())
+                window = found->substr(0, found->find('\n'));
+        }
+        if (window.empty()) {
+            std::cerr << "bench: the desktop game showed no window on " << display << " (see "
+                      << o.logFile.string() << ")\n";
+            return {};
+        }
+        SleepSeconds(1); // The menu comes up.
+        // Back opens the quit prompt; the keys go where the pointer is.
+        Xdotool({ "mousemove", "--window", window, x, y }, display);
+        Xdotool({ "key", "Escape" }, display);
+        SleepSeconds(0.5);
+        Xdotool({ "mousedown", "1" }, display);
+        SleepSeconds(0.05);
+        auto tapped = Clock::now();
+        pid_t release = StartXdotool({ "mouseup", "1" }, display);
+        int status = game.Finish(std::chrono::seconds(10));
+        auto ended = Clock::now();
+        int ignored = 0;
+        if (release > 0)
+            ::waitpid(release, &ignored, 0);
+        if (status != 0) {
+            std::cerr << "bench: the desktop game did not end by its Quit button (status " << status
+                      << ", see " << o.logFile.string() << ")\n";
+            return {};
+        }
+        if (run == 0) // The first start makes the store and warms the file cache.
+            continue;
+        ms.Add(std::chrono::duration<double, std::milli>(ended - tapped).count());
+    }
+    if (toolStartMs)
+        for (int i = 0; i < 5; ++i) {
+            auto started = Clock::now();
+            Xdotool({ "getmouselocation" }, display);
+            toolStartMs->Add(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+        }
+    return ms;
 }
 
 int HeaviestPackagedLevel()

@@ -45,6 +45,14 @@ std::filesystem::path GeneratedLevelList(const WholeProcessSetup& setup, int lev
 Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
     const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs);
 
+// Milliseconds from the tap on Quit (the mouse button let go over the quit prompt's Quit button) to the
+// end of the desktop game's process, in a real window on `display`, the game's own 0.1 s delay included.
+// One fresh process per run on a data directory that already holds a store. The input comes from
+// xdotool (a fresh process for the release: its start, given in `toolStartMs`, is in the figure). Empty
+// when the game does not come up or does not end by the tap.
+Samples QuitToProcessEnd(
+    const WholeProcessSetup& setup, const std::string& display, int runs, Samples* toolStartMs);
+
 // The level of the packaged list with the longest letter row, most answers among those: the heaviest
 // play screen.
 int HeaviestPackagedLevel();

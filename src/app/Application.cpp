@@ -136,6 +136,12 @@ int RunApplication(const std::vector<std::string>& args)
                     + ".\n\nClose the other copy first.");
         return 1;
     }
+    case platform::SqlitePreferenceStore::OpenStatus::InUse:
+        // Not a second copy of the game (that one is kept out by the lock on the data directory): the
+        // game plays on and the notice says that another program is using the save file.
+        platform::Log::Warn("Preferences: " + opened.message + "; progress is saved once it lets go");
+        prefs = std::move(opened.store);
+        break;
     case platform::SqlitePreferenceStore::OpenStatus::ReadOnly:
         // The player's progress is shown and play goes on; the notice says that nothing is being kept.
         platform::Log::Warn("Preferences: " + opened.message);
@@ -190,9 +196,21 @@ int RunApplication(const std::vector<std::string>& args)
     if (prefs)
         prefs->Save();
     platform::DiscardPostedWork();
+    // Closing an open sound device only waits out SDL's own sleeps (0.05 to 0.15 s after a Quit that
+    // should be instant); the system closes it with the process instead.
+    const bool endAtOnce = LeaveSoundDeviceToProcessEnd(game);
     DestroyGameServices(game);
     platform::Install({});
+    // The store's last write of what is still waiting, while its log line can still be read.
+    prefs.reset();
     platform::Log::RemoveAllSinks();
+    if (endAtOnce) {
+        // Nothing is left to write but what stdio holds: no exit handler may run beside SDL's mixing
+        // thread, which still runs.
+        logFile.reset();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 

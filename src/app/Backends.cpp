@@ -103,7 +103,19 @@ GameServices CreateGameServices(
     return s;
 }
 
-void DestroyGameServices(GameServices& services) { services.owned.reset(); }
+void DestroyGameServices(GameServices& services)
+{
+    // An opener that failed is reported as the link opener ends, and the Android runtime that showed
+    // such failures ended with the engine.
+    if (services.owned && services.owned->system)
+        services.owned->system->Links().onFailure = nullptr;
+    services.owned.reset();
+}
+
+bool LeaveSoundDeviceToProcessEnd(GameServices& services)
+{
+    return services.owned && services.owned->sdlAudio && services.owned->sdlAudio->LeaveDeviceToProcessEnd();
+}
 
 namespace {
     std::optional<platform::AdFormat> FormatNamed(const std::string& name)
@@ -212,6 +224,9 @@ int RunDesktopGame(GameServices& services, Engine& engine, const Options& option
     desktopOptions.audio = services.owned->sdlAudio;
     std::string error;
     int status = desktop::RunDesktop(engine, error, desktopOptions);
+    // The window has gone; the sound goes with it, before the stores take their last, possibly slow, turn.
+    if (services.owned->sdlAudio)
+        services.owned->sdlAudio->Silence();
     if (status != 0)
         std::fprintf(stderr, "letterloom: %s\n", error.c_str());
     return status;

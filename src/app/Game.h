@@ -46,6 +46,10 @@ struct GameServices {
 GameServices CreateGameServices(
     const Options& options, const platform::Settings& settings, const std::string& dataDir, Engine& engine);
 void DestroyGameServices(GameServices& services);
+// Before DestroyGameServices at the end of the process: the desktop's open sound device is left for the
+// system to close (SdlAudio::LeaveDeviceToProcessEnd). True when it was; the process must then end with
+// std::_Exit after the services are destroyed.
+bool LeaveSoundDeviceToProcessEnd(GameServices& services);
 
 // Registers every controller type the shipped layouts name.
 void RegisterGameBehaviours();

@@ -70,7 +70,7 @@ public:
     {
         playing = true;
         Record("music " + screen);
-        if (audio.muted || clip.empty())
+        if (audio.muted || audio.silenced || clip.empty())
             return;
         Mix_HaltMusic();
         if (Mix_Music* m = audio.Music(clip))
@@ -91,7 +91,7 @@ public:
     void PlayOneShot(std::string_view c) override
     {
         Record("play " + std::string(c));
-        if (audio.muted || audio.paused)
+        if (audio.muted || audio.paused || audio.silenced)
             return;
         if (Mix_Chunk* chunk = audio.Effect(c))
             Mix_PlayChannel(-1, chunk, 0); // No free channel: this effect is skipped; the music goes on.
@@ -134,8 +134,9 @@ SdlAudio::~SdlAudio()
 {
     if (muted)
         return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    Silence();
+    if (leaveDeviceOpen)
+        return; // The system closes the device and frees the clips with the process.
     for (auto& [name, m] : music)
         if (m)
             Mix_FreeMusic(m);
@@ -165,6 +166,24 @@ void SdlAudio::SetPaused(bool on)
         Mix_ResumeMusic();
         Mix_Resume(-1);
     }
+}
+
+void SdlAudio::Silence()
+{
+    if (muted || silenced)
+        return;
+    silenced = true;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+}
+
+bool SdlAudio::LeaveDeviceToProcessEnd()
+{
+    if (muted)
+        return false;
+    Silence();
+    leaveDeviceOpen = true;
+    return true;
 }
 
 void SdlAudio::Missing(std::string_view clip, const std::string& why)

@@ -31,6 +31,15 @@ public:
     bool IsMuted() const { return muted; }
     // The background rule: everything pauses while the game is stopped, and resumes where it was.
     void SetPaused(bool paused);
+    // The game has ended: the music and every effect stop at once, so the device has nothing left to
+    // play out while the game closes, and nothing plays after this.
+    void Silence();
+    // For the very end of the process, after Silence(): the destructor will leave the device open for
+    // the system to close with the process, because closing it waits out SDL's own sleeps (its mixing
+    // thread and the ALSA output each wait two buffers, ALSA's device watcher up to 0.1 s). The process
+    // must then end with std::_Exit once this object is gone, never by returning from main: exit
+    // handlers would run beside SDL's mixing thread. False (and nothing changes) when muted.
+    bool LeaveDeviceToProcessEnd();
 
 private:
     class Source;
@@ -44,6 +53,8 @@ private:
     AssetLocator assets;
     bool muted = true;
     bool paused = false;
+    bool silenced = false;
+    bool leaveDeviceOpen = false;
     std::unique_ptr<Source> source;
     std::map<std::string, Mix_Music*, std::less<>> music;
     std::map<std::string, Mix_Chunk*, std::less<>> effects;

@@ -202,7 +202,9 @@ namespace {
     // Every row of a store file, read without writing anything: read-only first (which needs the "-shm"
     // beside the file, or to be allowed to make it), then as an immutable file, which reads the main
     // file alone. That misses what only the write-ahead log holds, so it is the last resort.
-    template <class Snapshot> bool ReadRows(const fs::path& file, Snapshot& rows, std::string& note)
+    template <class Snapshot>
+    bool ReadRows(const fs::path& file, Snapshot& rows, std::string& note,
+        int waitMs = SqlitePreferenceStore::kOpenBusyTimeoutMs)
     {
         struct Attempt {
             std::string name;
@@ -218,7 +220,7 @@ namespace {
             int rc = sqlite3_open_v2(attempt.name.c_str(), &db, attempt.flags, nullptr);
             sqlite3_stmt* statement = nullptr;
             if (rc == SQLITE_OK) {
-                sqlite3_busy_timeout(db, SqlitePreferenceStore::kOpenBusyTimeoutMs);
+                sqlite3_busy_timeout(db, waitMs);
                 rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
             }
             Snapshot read;
@@ -305,7 +307,8 @@ struct SqlitePreferenceStore::Connection {
         return Classify(rc);
     }
 
-    Outcome Open(const fs::path& file, std::string& reason)
+    Outcome Open(
+        const fs::path& file, std::string& reason, int waitMs = SqlitePreferenceStore::kOpenBusyTimeoutMs)
     {
         struct stat info;
         isNewFile = ::stat(file.c_str(), &info) != 0;
@@ -324,7 +327,7 @@ struct SqlitePreferenceStore::Connection {
             reason = "the file cannot be written";
             return Outcome::Unavailable;
         }
-        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+        sqlite3_busy_timeout(db, waitMs);
 
         // The check comes before anything is written, so a damaged file is recognised as it was found.
         std::string check;
@@ -405,10 +408,30 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
     switch (outcome) {
     case Outcome::Ok:
         break;
-    case Outcome::Busy:
-        result.status = OpenStatus::Busy;
+    case Outcome::Busy: {
+        // Our lock on the data directory keeps other copies of the game out, so this is another program
+        // (a database tool, a backup) holding the file. As when it holds the write lock later, the game
+        // plays on: with what can be read now, the changes waiting in memory until the file is free. A
+        // file that cannot even be read is not written later either: changes made without the saved
+        // progress in view could overwrite it.
+        connection.Abandon();
         result.message = Quoted(file) + " is in use by another program: " + EscapeControl(reason);
+        Snapshot rows;
+        std::string note;
+        const bool read = ReadRows(file, rows, note, 0);
+        if (read) {
+            result.status = OpenStatus::InUse;
+            result.message += "; playing on with the progress read from it";
+            if (!note.empty())
+                result.message += " (" + note + ")";
+        } else {
+            result.status = OpenStatus::ReadOnly;
+            result.message += "; its progress cannot be read either (" + EscapeControl(note) + ")";
+        }
+        result.store.reset(new SqlitePreferenceStore(
+            std::move(locked.lock), file, std::move(rows), SaveProblem::InUse, !read));
         return result;
+    }
     default: {
         // The progress in a file that cannot be written is still the player's: read it, keep what is
         // played now in memory, and say so. Nothing here writes, moves or removes anything.
@@ -455,13 +478,35 @@ SqlitePreferenceStore::SqlitePreferenceStore(StoreLock heldLock, Connection&& co
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(
-    StoreLock heldLock, fs::path storeFile, Snapshot rows, SaveProblem why)
+    StoreLock heldLock, fs::path storeFile, Snapshot rows, SaveProblem why, bool readOnly)
     : lock(std::move(heldLock))
     , file(std::move(storeFile))
-    , isReadOnly(true)
+    , lastFailure(readOnly ? 0 : SQLITE_BUSY) // The caller has already said that the file is busy.
+    , isReadOnly(readOnly)
     , snapshot(std::move(rows))
     , problem(why)
 {
+}
+
+bool SqlitePreferenceStore::Connect(int waitMs)
+{
+    Connection connection;
+    std::string reason;
+    if (connection.Open(file, reason, waitMs) != Outcome::Ok) {
+        ReportFailure("open", "", "the changes wait in memory; trying again later",
+            connection.failRc != SQLITE_OK ? connection.failRc : SQLITE_ERROR, reason);
+        return false;
+    }
+    db = std::exchange(connection.db, nullptr);
+    selectValue = std::exchange(connection.selectValue, nullptr);
+    upsertValue = std::exchange(connection.upsertValue, nullptr);
+    deleteValue = std::exchange(connection.deleteValue, nullptr);
+    snapshot.clear(); // The file itself is read from now on, under what is still waiting.
+    if (pending.empty())
+        problem = SaveProblem::None;
+    ClearFailure();
+    Log::Info("Preferences: " + Quoted(file) + " is no longer held by another program; it is open");
+    return true;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore()
@@ -582,7 +627,7 @@ int SqlitePreferenceStore::StepWrite(std::string_view key, const std::optional<V
 
 void SqlitePreferenceStore::Write(std::string_view key, std::optional<Value> value)
 {
-    if (pending.empty() && !isReadOnly) {
+    if (pending.empty() && !isReadOnly && db != nullptr) {
         // The usual case: one statement, committed on its own.
         int rc = StepWrite(key, value);
         if (rc == SQLITE_DONE) {
@@ -612,10 +657,12 @@ void SqlitePreferenceStore::Queue(std::string_view key, std::optional<Value> val
 
 bool SqlitePreferenceStore::Flush(int waitMs)
 {
+    if (isReadOnly)
+        return pending.empty();
+    if (db == nullptr && !Connect(waitMs))
+        return false;
     if (pending.empty())
         return true;
-    if (isReadOnly)
-        return false;
     sqlite3_busy_timeout(db, waitMs);
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (std::size_t i = 0; rc == SQLITE_OK && i < pending.size(); ++i)
@@ -661,7 +708,7 @@ void SqlitePreferenceStore::Save()
     if (isReadOnly)
         return;
     // Pending writes first: a checkpoint is only worth its sync once they are in.
-    if (!Flush(0))
+    if (!Flush(0) || db == nullptr)
         return;
     // Copies the log into the main file, syncing both, and empties the log.
     int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

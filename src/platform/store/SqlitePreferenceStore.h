@@ -48,6 +48,10 @@ public:
     enum class OpenStatus {
         Ok, // `store` is set.
         Busy, // Another running copy of the game holds the store; nothing was touched. Say so and end.
+        // `store` is set: another program (not a copy of the game) holds the file. The store holds what
+        // could be read of it, keeps every change in memory with Problem() InUse, and opens the file
+        // and saves them, in order, on a later try (the next set, a retry, the end). Warn with `message`.
+        InUse,
         // `store` is set, but nothing set reaches the file in this run (it cannot be written, or is not a
         // file at all): the store holds what could be read of the file, possibly nothing, keeps every
         // change in memory and reports the Problem(). Warn with `message`.
@@ -57,7 +61,7 @@ public:
     struct OpenResult {
         OpenStatus status = OpenStatus::Unavailable;
         std::unique_ptr<SqlitePreferenceStore> store;
-        std::string message; // Busy or Unavailable: what failed and where, one line for the caller's warning.
+        std::string message; // Not Ok: what failed and where, one line for the caller's warning.
         std::filesystem::path damagedCopy; // Ok: where a damaged store was moved before a fresh one began.
     };
     using Clock = std::time_t (*)();
@@ -67,9 +71,9 @@ public:
     // aside with its side files to prefs.sqlite.damaged-<UTC time>, never over an existing file, one
     // warning line is logged, and a fresh store is opened. A file that can be read but not written is
     // read (read-only, without touching it) into a ReadOnly store; a directory in its place is never
-    // touched. Busy, ReadOnly and Unavailable are only reported; the caller writes the line. `clock`
-    // names the damaged copy (the wall clock when null). Blocks up to kOpenBusyTimeoutMs for another
-    // program's write.
+    // touched. A file another program keeps locked is InUse when it can be read, else ReadOnly. Busy,
+    // InUse, ReadOnly and Unavailable are only reported; the caller writes the line. `clock` names the
+    // damaged copy (the wall clock when null). Blocks up to kOpenBusyTimeoutMs for another program's lock.
     static OpenResult Open(const std::filesystem::path& dataDir, Clock clock = nullptr);
 
     static constexpr const char* kFileName = "prefs.sqlite";
@@ -105,16 +109,21 @@ private:
     using Snapshot = std::map<std::string, std::optional<Value>, std::less<>>;
 
     SqlitePreferenceStore(StoreLock heldLock, Connection&& connection, std::filesystem::path file);
-    // A ReadOnly store: `rows` is what could be read of the file.
-    SqlitePreferenceStore(StoreLock heldLock, std::filesystem::path file, Snapshot rows, SaveProblem why);
+    // A store without a connection: `rows` is what could be read of the file. Read-only, nothing set
+    // ever reaches the file; otherwise the file is opened on the next try (Connect).
+    SqlitePreferenceStore(
+        StoreLock heldLock, std::filesystem::path file, Snapshot rows, SaveProblem why, bool readOnly = true);
 
     // The value under `key` as the game sees it (pending writes first); `present` is HasKey.
     std::optional<Value> Read(std::string_view key, bool& present) const;
     void Write(std::string_view key, std::optional<Value> value);
     int StepWrite(std::string_view key, const std::optional<Value>& value);
     void Queue(std::string_view key, std::optional<Value> value);
-    // Commits the whole queue in one transaction, waiting up to `waitMs` for the write lock.
+    // Commits the whole queue in one transaction, waiting up to `waitMs` for the write lock (and first
+    // opens the file, when another program held it at the start).
     bool Flush(int waitMs);
+    // Opens the file that another program held at the start; on success what was read is dropped.
+    bool Connect(int waitMs);
     void NoteWriteFailure(std::string_view action, std::string_view key, int rc, const std::string& why);
 
     // A failure is logged once until a different one happens or the store works again, so a failing

@@ -379,6 +379,45 @@ const DamageCase kCases[] = {
             EXPECT_EQ(opened.store->GetInt("Sound"), 0);
             EXPECT_EQ(opened.store->GetInt("PlayCount"), 7);
         } },
+    { "StoreHeldExclusivelyByAnotherProgramAtStart",
+        [](Sandbox& box) {
+            // A database tool on a rollback journal holds the file exclusively as the game starts: not
+            // even a read gets through SQLite's locks.
+            sqlite3* holder = nullptr;
+            sqlite3_open(box.Store().c_str(), &holder);
+            EXPECT_EQ(sqlite3_exec(
+                          holder, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            Game game(box, {});
+            game.Send("pref get NextLevel\npref set Sound int 0\nstart\nwait 1\ndump\n");
+            EXPECT_EQ(game.ReadLine(), R"({"pref":"NextLevel","value":3})") << "the saved progress is read";
+            json::Document held = json::Document::Parse(game.ReadLine());
+            EXPECT_EQ(held.Root()["app"]["ended"].AsBool(), false);
+            EXPECT_EQ(held.Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), true);
+            EXPECT_EQ(held.Root()["nodes"]["saveProblemText"]["text"].AsString(),
+                "Progress is not being saved: another program is using the save file.");
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            game.Send("wait 2\ndump\n");
+            Outcome run;
+            run.status = game.Finish();
+            run.log = game.Log();
+            run.answers = game.answers;
+            return run;
+        },
+        0,
+        { "Preferences: {data}/prefs.sqlite is in use by another program: ",
+            "; playing on with the progress read from it; progress is saved once it lets go",
+            "Preferences: {data}/prefs.sqlite is no longer held by another program; it is open",
+            "Notice: progress is being saved again" },
+        [](Sandbox& box, const Outcome& run) {
+            EXPECT_EQ(run.log.find("already running"), std::string::npos) << run.log;
+            EXPECT_EQ(run.LastDump().Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), false)
+                << "the notice goes once a retry lands";
+            auto opened = platform::SqlitePreferenceStore::Open(box.data);
+            ASSERT_TRUE(opened.store) << opened.message;
+            EXPECT_EQ(opened.store->GetInt("Sound"), 0) << "the change made while it was held is saved";
+        } },
     { "StoreBusyInAnotherRunningCopy",
         [](Sandbox& box) {
             // The first copy holds the store; it answers once it has it open.

@@ -137,6 +137,47 @@ TEST_F(SaveProblems, TheEndOfTheGameWaitsOutABriefLock)
     EXPECT_EQ(reopened->GetString("LevelDet-9"), "1/3|ant");
 }
 
+// Another program holds the file exclusively as the store opens (its own connection on a rollback
+// journal): not a second copy of the game, so the store reads what it can, keeps the sets waiting, and
+// opens the file and saves them once the program lets go.
+TEST_F(SaveProblems, AFileHeldExclusivelyAtTheStartIsReadAndSavedOnceItIsFree)
+{
+    {
+        auto store = OpenOk();
+        ASSERT_TRUE(store);
+        store->SetInt("NextLevel", 4);
+        store->SetString("LevelDet-3", "2/2|ant_tan");
+        store->Save();
+    }
+    auto holder = std::make_unique<OutsideConnection>(File());
+    ASSERT_TRUE(holder->Exec("PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE"));
+    storetest::LogCapture log;
+    auto opened = SqlitePreferenceStore::Open(dir.path);
+    ASSERT_EQ(opened.status, Status::InUse) << opened.message;
+    EXPECT_NE(opened.message.find("is in use by another program"), std::string::npos) << opened.message;
+    auto& store = *opened.store;
+    EXPECT_EQ(store.Problem(), SaveProblem::InUse);
+    EXPECT_EQ(store.GetInt("NextLevel"), 4) << "the saved progress is read";
+    store.SetString("LevelDet-4", "1/3|ant");
+    store.SetInt("NextLevel", 5);
+    store.Save();
+    EXPECT_EQ(store.GetInt("NextLevel"), 5);
+    EXPECT_EQ(store.GetString("LevelDet-3"), "2/2|ant_tan");
+    EXPECT_EQ(store.Keys(), (std::vector<std::string> { "LevelDet-3", "LevelDet-4", "NextLevel" }));
+    EXPECT_FALSE(store.RetrySaving());
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0] << ": the caller has said it once";
+
+    holder.reset(); // The other program ends.
+    EXPECT_TRUE(store.RetrySaving());
+    EXPECT_EQ(store.Problem(), SaveProblem::None);
+    OutsideConnection reader(File());
+    EXPECT_EQ(reader.Committed("LevelDet-4"), "1/3|ant");
+    EXPECT_EQ(reader.Committed("NextLevel"), "5");
+    EXPECT_EQ(reader.Committed("LevelDet-3"), "2/2|ant_tan");
+    store.SetInt("Sound", 0); // From now on each set is committed at once again.
+    EXPECT_EQ(reader.Committed("Sound"), "0");
+}
+
 // A full disk, made by a file system layer that refuses every write while `full` is set.
 struct FullDisk {
     static inline bool full = false;

@@ -253,7 +253,8 @@ TEST_F(PrefsSqlite, SecondCopyIsRefusedWhateverIsDeletedBesideTheStore)
     EXPECT_EQ(afterExit.store->GetInt("NextLevel"), 7);
 }
 
-TEST_F(PrefsSqlite, DatabaseLockedByAnotherProgramIsBusy)
+// Not a second copy of the game (the folder's lock is ours): the store is in use, read, and untouched.
+TEST_F(PrefsSqlite, DatabaseLockedByAnotherProgramIsInUseAndRead)
 {
     WriteProgress(3);
     sqlite3* holder = nullptr;
@@ -264,8 +265,13 @@ TEST_F(PrefsSqlite, DatabaseLockedByAnotherProgramIsBusy)
     const auto before = storetest::Listing(dir.path);
 
     auto opened = Open();
-    EXPECT_EQ(opened.status, Status::Busy) << opened.message;
+    EXPECT_EQ(opened.status, Status::InUse) << opened.message;
+    ASSERT_TRUE(opened.store);
+    EXPECT_EQ(opened.store->GetInt("NextLevel"), 4);
+    EXPECT_EQ(opened.store->GetString("LevelDet-3"), "3/3|ant_tan_nat");
     EXPECT_EQ(storetest::Listing(dir.path), before);
+    opened.store.reset();
+    EXPECT_EQ(storetest::Listing(dir.path), before) << "nothing was waiting, so nothing is written";
     sqlite3_close(holder);
 }
 
