@@ -1,6 +1,7 @@
 // StoreTestSupport.h — temporary data directories, captured log lines and helper processes for store tests.
 #pragma once
 
+#include "../TempDir.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -16,24 +17,12 @@
 namespace storetest {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
+class TempDir : public testsupport::TempDir {
 public:
     TempDir()
+        : testsupport::TempDir("letterloom-store")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "letterloom-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-
-    std::filesystem::path path;
 };
 
 class LogCapture {
