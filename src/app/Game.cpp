@@ -1,12 +1,12 @@
 // Game.cpp — the game's side of the wiring: controller types, launch, direct opening, dump sections.
 #include "app/Game.h"
 
-#include "app/Engine.h"
-#include "app/LayoutLoader.h"
 #include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/LevelRecord.h"
 #include "content/WordsJson.h"
+#include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "menus/MenuScreens.h"
 #include "platform/DumpWriter.h"
 #include "platform/Log.h"

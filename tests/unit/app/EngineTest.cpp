@@ -1,5 +1,6 @@
 // EngineTest.cpp — the frame order: screen loads, controller lifecycles, routines and taps.
-#include "app/Engine.h"
+#include "engine/Engine.h"
+
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
 #include "platform/Log.h"
@@ -7,7 +8,6 @@
 #include "platform/ResourceStore.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace {

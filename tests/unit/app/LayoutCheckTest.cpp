@@ -1,9 +1,9 @@
 // LayoutCheckTest.cpp — every shipped layout builds cleanly, names only known controllers, and every
 // button and toggle names an operation that a controller above it binds.
 #include "app/Application.h"
-#include "app/Engine.h"
 #include "app/Game.h"
-#include "app/LayoutLoader.h"
+#include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/FileResourceStore.h"
 #include "platform/GameTime.h"
@@ -13,9 +13,8 @@
 #include "platform/Settings.h"
 #include "platform/store/MemoryPreferenceStore.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // AudioTest.cpp — the recorded sound lines of headless runs, and the mixer service muted and with a device.
 #include "platform/Journal.h"
 #include "platform/Log.h"
-#include "platform/desktop/RecordingAudio.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/headless/RecordingAudio.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

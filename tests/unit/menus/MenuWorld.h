@@ -3,8 +3,8 @@
 // test installs.
 #pragma once
 
-#include "app/Engine.h"
 #include "content/GlobalData.h"
+#include "engine/Engine.h"
 #include "menus/GameMenu.h"
 #include "menus/LevelSelection.h"
 #include "menus/MenuScreens.h"

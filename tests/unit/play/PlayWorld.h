@@ -2,9 +2,9 @@
 // fixture word list, a memory store, recorded sounds, a hosted Android runtime and a set network.
 #pragma once
 
-#include "app/Engine.h"
 #include "content/GlobalData.h"
 #include "content/WordsJson.h"
+#include "engine/Engine.h"
 #include "menus/GameMenu.h"
 #include "platform/Audio.h"
 #include "platform/FileResourceStore.h"

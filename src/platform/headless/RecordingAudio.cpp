@@ -1,5 +1,5 @@
 // RecordingAudio.cpp — one recorded source per screen.
-#include "platform/desktop/RecordingAudio.h"
+#include "platform/headless/RecordingAudio.h"
 
 #include "platform/Journal.h"
 
