@@ -80,4 +80,14 @@ void DumpGame(platform::DumpWriter& out)
     out.EndObject();
 }
 
+GameEntry MakeGameEntry(Engine& engine)
+{
+    GameEntry entry;
+    entry.launch = [&engine] { LaunchGame(engine); };
+    entry.prepareOpen
+        = [](const std::string& screen, std::optional<int> level) { PrepareOpen(screen, level); };
+    entry.dumpGame = [](platform::DumpWriter& out) { DumpGame(out); };
+    return entry;
+}
+
 } // namespace app

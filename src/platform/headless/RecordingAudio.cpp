@@ -3,7 +3,7 @@
 
 #include "platform/Journal.h"
 
-namespace desktop {
+namespace headless {
 
 class RecordingAudio::Source : public platform::AudioSource {
 public:
@@ -51,4 +51,4 @@ platform::AudioSource& RecordingAudio::ScreenSource() { return *source; }
 // did not stop it.
 void RecordingAudio::OnScreenLoaded(std::string_view name) { source->Reset(name); }
 
-} // namespace desktop
+} // namespace headless

@@ -62,7 +62,7 @@ const std::vector<std::string> SceneLines
 
 TEST_F(Sounds, HeadlessRecordsEveryCall)
 {
-    RecordingAudio audio;
+    headless::RecordingAudio audio;
     PlayAScene(audio);
     EXPECT_EQ(platform::TheJournal().sounds, SceneLines);
 }
