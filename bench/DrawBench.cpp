@@ -1,7 +1,7 @@
 // DrawBench.cpp — drawing with the software renderer at 720 x 1280: one frame (layout + draw) of a busy
 // screen with warm caches, and the first drawn frame of a screen from cold caches.
 #include "../tests/unit/desktop/FixtureScreen.h"
-#include "app/LayoutLoader.h"
+#include "engine/LayoutLoader.h"
 #include "platform/FileResourceStore.h"
 #include "platform/Platform.h"
 #include "platform/desktop/Screenshot.h"

@@ -1,8 +1,8 @@
 // MenuAfterSplashBench.cpp — loading "MainMenu" the way the game first does it: after the splash screen,
 // drawn by the renderer that drew the splash (the window's, or the headless screenshot canvas), whose
 // caches hold what the two screens share (the backdrop, the logo, the fonts).
-#include "app/Engine.h"
 #include "content/WordsJson.h"
+#include "engine/Engine.h"
 #include "menus/MenuScreens.h"
 #include "platform/FileResourceStore.h"
 #include "platform/GameTime.h"

@@ -1,9 +1,9 @@
 // MenuBench.cpp — the main menu: loading "MainMenu" (word list read included) to its first drawn frame,
 // and opening the level page on a 3,000-level list (3,000 buttons made, the first page built and drawn).
 #include "GeneratedWordList.h"
-#include "app/Engine.h"
 #include "content/GlobalData.h"
 #include "content/WordsJson.h"
+#include "engine/Engine.h"
 #include "menus/GameMenu.h"
 #include "menus/MenuScreens.h"
 #include "platform/FileResourceStore.h"

@@ -1,8 +1,8 @@
 // PlayBench.cpp — the play screen: setting up a level (SetFindingWordGame, board built) and one frame
 // of the screen in play (update, routines, layout and software drawing at 720 x 1280).
-#include "app/Engine.h"
 #include "content/GlobalData.h"
 #include "content/WordsJson.h"
+#include "engine/Engine.h"
 #include "platform/FileResourceStore.h"
 #include "platform/GameTime.h"
 #include "platform/Log.h"

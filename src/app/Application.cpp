@@ -3,22 +3,19 @@
 
 #include "app/CommandLine.h"
 #include "app/DevScreen.h"
-#include "app/Engine.h"
 #include "app/Game.h"
 #include "app/SettingsReader.h"
+#include "engine/Engine.h"
 #include "platform/FileResourceStore.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
-#include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/LogFile.h"
 #include "platform/MainThread.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
-#include "platform/headless/Driver.h"
-#include "platform/desktop/MessageBox.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/headless/DriverCommand.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/SaveProblemNotice.h"
 #include "platform/store/SqlitePreferenceStore.h"
@@ -26,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <unistd.h>
 
 namespace app {
@@ -64,6 +60,12 @@ int RunApplication(const std::vector<std::string>& args)
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    // The one place the two backends are told apart; everything below talks to the backend object.
+    std::unique_ptr<Backend> backend;
+    if (options.headless)
+        backend = std::make_unique<headless::HeadlessBackend>();
+    else
+        backend = std::make_unique<desktop::DesktopBackend>();
 
     // The log. Headless, every line goes to standard error and the dump, where tests and benchmarks
     // read them. In a window the player's terminal gets warnings only (every line with --verbose).
@@ -74,12 +76,7 @@ int RunApplication(const std::vector<std::string>& args)
             std::fputc('\n', stderr);
         },
         options.headless || options.verbose ? platform::Log::Level::Info : platform::Log::Level::Warn);
-    if (options.headless) {
-        platform::TheJournal().recording = true;
-        platform::Log::AddSink([](std::string_view line) { platform::TheJournal().log.emplace_back(line); });
-        // Headless screenshots draw with SDL's dummy video driver and the software renderer; no sound device.
-        desktop::UseHeadlessDrivers();
-    }
+    backend->Prepare();
     std::string dataDir = ResolveDataDir(options);
     std::string logError;
     std::unique_ptr<platform::LogFile> logFile = platform::LogFile::Open(dataDir, logError);
@@ -130,10 +127,9 @@ int RunApplication(const std::vector<std::string>& args)
         std::fprintf(stderr, "letterloom: %s\n", line.c_str());
         if (!opened.message.empty())
             std::fprintf(stderr, "letterloom: %s\n", opened.message.c_str());
-        if (!options.headless)
-            desktop::ShowErrorBox("Letterloom",
-                "The game is already running with the progress in " + dataDir
-                    + ".\n\nClose the other copy first.");
+        backend->ShowStartError("Letterloom",
+            "The game is already running with the progress in " + dataDir
+                + ".\n\nClose the other copy first.");
         return 1;
     }
     case platform::SqlitePreferenceStore::OpenStatus::InUse:
@@ -159,7 +155,11 @@ int RunApplication(const std::vector<std::string>& args)
 
     Engine engine;
     SetTheEngine(&engine);
-    GameServices game = CreateGameServices(options, settings, dataDir, engine);
+    ServiceOptions serviceOptions;
+    serviceOptions.dataDir = dataDir;
+    serviceOptions.offline = options.offline;
+    serviceOptions.android = !options.noAndroid;
+    BackendServices game = backend->CreateServices(serviceOptions, engine);
     engine.AddAppObject(std::make_unique<platform::SaveProblemNotice>());
 
     platform::Services services;
@@ -185,21 +185,17 @@ int RunApplication(const std::vector<std::string>& args)
     if (!refused.empty()) {
         std::fprintf(stderr, "letterloom: %s\n", refused.c_str());
         status = 2;
-    } else if (options.headless) {
-        headless::DriverHooks hooks = MakeDriverHooks(game, engine);
-        headless::Driver driver(engine, std::move(hooks));
-        status = driver.Run(std::cin, std::cout);
-    } else {
-        status = RunDesktopGame(game, engine, options);
-    }
+    } else
+        status = backend->Run(
+            engine, MakeGameEntry(engine), StartScreen { options.openScreen, options.openLevel });
     engine.Shutdown();
     if (prefs)
         prefs->Save();
     platform::DiscardPostedWork();
     // Closing an open sound device only waits out SDL's own sleeps (0.05 to 0.15 s after a Quit that
     // should be instant); the system closes it with the process instead.
-    const bool endAtOnce = LeaveSoundDeviceToProcessEnd(game);
-    DestroyGameServices(game);
+    const bool endAtOnce = backend->LeaveSoundDeviceToProcessEnd();
+    backend->DestroyServices();
     platform::Install({});
     // The store's last write of what is still waiting, while its log line can still be read.
     prefs.reset();

@@ -1,12 +1,12 @@
 // Game.cpp — the game's side of the wiring: controller types, launch, direct opening, dump sections.
 #include "app/Game.h"
 
-#include "app/Engine.h"
-#include "app/LayoutLoader.h"
 #include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/LevelRecord.h"
 #include "content/WordsJson.h"
+#include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "menus/MenuScreens.h"
 #include "platform/DumpWriter.h"
 #include "platform/Log.h"
@@ -78,6 +78,16 @@ void DumpGame(platform::DumpWriter& out)
     out.EndArray();
     out.Field("previousId", WordsJson::previousId);
     out.EndObject();
+}
+
+GameEntry MakeGameEntry(Engine& engine)
+{
+    GameEntry entry;
+    entry.launch = [&engine] { LaunchGame(engine); };
+    entry.prepareOpen
+        = [](const std::string& screen, std::optional<int> level) { PrepareOpen(screen, level); };
+    entry.dumpGame = [](platform::DumpWriter& out) { DumpGame(out); };
+    return entry;
 }
 
 } // namespace app

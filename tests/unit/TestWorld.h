@@ -3,7 +3,7 @@
 #pragma once
 
 #include "WorldFakes.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "content/GlobalData.h"
 #include "menus/GameMenu.h"
 #include "menus/LevelSelection.h"

@@ -1,7 +1,7 @@
 // DesktopLoop.cpp — window and renderer set-up, SDL event translation, and the frame pacing.
 #include "platform/desktop/DesktopLoop.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"

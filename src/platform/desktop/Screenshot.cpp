@@ -1,7 +1,7 @@
 // Screenshot.cpp — a software renderer over a surface, kept between screenshots, and PNG output.
 #include "platform/desktop/Screenshot.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/SdlRenderer.h"
 

@@ -1,8 +1,8 @@
 // Driver.cpp — carrying out driver commands frame by frame on the simulated clock.
 #include "platform/headless/Driver.h"
 
-#include "app/Engine.h"
-#include "app/LayoutLoader.h"
+#include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"

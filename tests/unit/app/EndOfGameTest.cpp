@@ -1,10 +1,12 @@
 // EndOfGameTest.cpp — the end of the windowed game: the store's last write lands and is logged while the
 // sound device is left open, and the services end after the engine without touching what ended with it.
-#include "app/Engine.h"
-#include "app/Game.h"
+#include "engine/Backend.h"
+#include "engine/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
+#include "platform/standins/HostSystem.h"
+#include "platform/standins/StandInServices.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <algorithm>
@@ -152,13 +154,14 @@ TEST(EndOfGame, AnOpenerFailingAfterTheEngineEndedIsOnlyLogged)
     int sink = platform::Log::AddSink([&log](std::string_view line) { log.emplace_back(line); });
     {
         app::Engine engine;
-        app::Options options; // The desktop's services: links are opened, not recorded.
-        platform::Settings settings;
-        app::GameServices game = app::CreateGameServices(options, settings, folder.Data().string(), engine);
-        game.system->OpenUrl("https://example.org/rate");
+        app::ServiceOptions options; // The desktop's stand-ins: links are opened, not recorded.
+        options.dataDir = folder.Data().string();
+        auto standIns
+            = std::make_unique<platform::StandInServices>(options, platform::LinkOpener::Mode::Open, engine);
+        standIns->System().OpenUrl("https://example.org/rate");
         engine.Shutdown();
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // The opener ends meanwhile.
-        app::DestroyGameServices(game);
+        standIns.reset();
     }
     platform::Log::RemoveSink(sink);
     ::setenv("PATH", path.c_str(), 1);

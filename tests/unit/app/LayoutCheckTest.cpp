@@ -1,9 +1,9 @@
 // LayoutCheckTest.cpp — every shipped layout builds cleanly, names only known controllers, and every
 // button and toggle names an operation that a controller above it binds.
 #include "app/Application.h"
-#include "app/Engine.h"
 #include "app/Game.h"
-#include "app/LayoutLoader.h"
+#include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/FileResourceStore.h"
 #include "platform/GameTime.h"
@@ -11,11 +11,11 @@
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/store/MemoryPreferenceStore.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,11 +62,12 @@ TEST(ShippedLayouts, BuildAndBindCleanly)
     platform::Settings settings;
     app::Engine engine;
     app::SetTheEngine(&engine);
-    app::Options options;
-    options.headless = true;
     char dir[] = "/tmp/letterloom-layouts-XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
-    app::GameServices game = app::CreateGameServices(options, settings, dir, engine);
+    headless::HeadlessBackend backend;
+    app::ServiceOptions options;
+    options.dataDir = dir;
+    app::BackendServices game = backend.CreateServices(options, engine);
     platform::Services s;
     s.resources = &resources;
     s.prefs = &prefs;
@@ -107,7 +108,7 @@ TEST(ShippedLayouts, BuildAndBindCleanly)
     platform::Log::RemoveSink(sink);
     engine.Shutdown();
     platform::DiscardPostedWork();
-    app::DestroyGameServices(game);
+    backend.DestroyServices();
     platform::Install({});
     std::filesystem::remove_all(dir, ec);
     for (auto& p : problems)

@@ -1,8 +1,8 @@
 // AudioTest.cpp — the recorded sound lines of headless runs, and the mixer service muted and with a device.
 #include "platform/Journal.h"
 #include "platform/Log.h"
-#include "platform/desktop/RecordingAudio.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/headless/RecordingAudio.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -62,7 +62,7 @@ const std::vector<std::string> SceneLines
 
 TEST_F(Sounds, HeadlessRecordsEveryCall)
 {
-    RecordingAudio audio;
+    headless::RecordingAudio audio;
     PlayAScene(audio);
     EXPECT_EQ(platform::TheJournal().sounds, SceneLines);
 }

@@ -3,7 +3,7 @@
 #include "platform/desktop/DesktopLoop.h"
 
 #include "FixtureScreen.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"

@@ -1,7 +1,7 @@
 // DrawingTest.cpp — the SDL renderer on a hand-built screen: headless screenshots, clipping, shapes,
 // pictures, toggles, disabled buttons, the letterbox, and missing resources.
 #include "FixtureScreen.h"
-#include "app/LayoutLoader.h"
+#include "engine/LayoutLoader.h"
 #include "platform/Log.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlRenderer.h"

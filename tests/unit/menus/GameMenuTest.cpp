@@ -2,7 +2,7 @@
 // bindings, and the page guards a player cannot reach with a tap.
 #include "../CaseNames.h"
 #include "../TestWorld.h"
-#include "app/LayoutLoader.h"
+#include "engine/LayoutLoader.h"
 #include "menus/GameBlock.h"
 #include "platform/AnalyticsService.h"
 #include "platform/AndroidBridge.h"

@@ -1,7 +1,7 @@
 // Engine.cpp — one frame in the game's order, screen loading, controllers and touch delivery.
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
-#include "app/LayoutLoader.h"
+#include "engine/LayoutLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"

@@ -1,5 +1,5 @@
 // LayoutLoader.cpp — the layout file format: one JSON object per node, components as members.
-#include "app/LayoutLoader.h"
+#include "engine/LayoutLoader.h"
 
 #include "platform/Json.h"
 #include "platform/Log.h"

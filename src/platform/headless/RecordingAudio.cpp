@@ -1,9 +1,9 @@
 // RecordingAudio.cpp — one recorded source per screen.
-#include "platform/desktop/RecordingAudio.h"
+#include "platform/headless/RecordingAudio.h"
 
 #include "platform/Journal.h"
 
-namespace desktop {
+namespace headless {
 
 class RecordingAudio::Source : public platform::AudioSource {
 public:
@@ -51,4 +51,4 @@ platform::AudioSource& RecordingAudio::ScreenSource() { return *source; }
 // did not stop it.
 void RecordingAudio::OnScreenLoaded(std::string_view name) { source->Reset(name); }
 
-} // namespace desktop
+} // namespace headless

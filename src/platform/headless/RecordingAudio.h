@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace desktop {
+namespace headless {
 
 // Journal lines (platform::TheJournal().sounds): "play CLIP" for a one-shot, "music SCREEN" each time a
 // screen's music starts from its beginning, "stop" when it is stopped. Used by the headless backend;
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<Source> source;
 };
 
-} // namespace desktop
+} // namespace headless

@@ -1,0 +1,73 @@
+// DesktopBackend.cpp — the desktop services and the window's run.
+#include "platform/desktop/DesktopBackend.h"
+
+#include "engine/Engine.h"
+#include "platform/desktop/DesktopLoop.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlAudio.h"
+#include "platform/standins/HostedAndroid.h"
+#include "platform/standins/StandInServices.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+
+namespace desktop {
+
+DesktopBackend::DesktopBackend() = default;
+DesktopBackend::~DesktopBackend() = default;
+
+app::BackendServices DesktopBackend::CreateServices(const app::ServiceOptions& options, app::Engine& engine)
+{
+    audio = std::make_unique<SdlAudio>();
+    engine.onScreenLoaded = [a = audio.get()](std::string_view name) { a->OnScreenLoaded(name); };
+    standIns = std::make_unique<platform::StandInServices>(options, platform::LinkOpener::Mode::Open, engine);
+    standIns->Android().clipboard
+        = [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); };
+    app::BackendServices services;
+    services.audio = audio.get();
+    standIns->Fill(services);
+    return services;
+}
+
+bool DesktopBackend::LeaveSoundDeviceToProcessEnd() { return audio && audio->LeaveDeviceToProcessEnd(); }
+
+void DesktopBackend::DestroyServices()
+{
+    standIns.reset();
+    audio.reset();
+}
+
+int DesktopBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::StartScreen& start)
+{
+    if (game.launch)
+        game.launch();
+    if (!start.screen.empty()) {
+        if (game.prepareOpen)
+            game.prepareOpen(start.screen, start.level);
+        engine.Load(start.screen);
+    } else
+        engine.Load("Splash");
+    DesktopOptions desktopOptions;
+    desktopOptions.audio = audio.get();
+    std::string error;
+    int status = RunDesktop(engine, error, desktopOptions);
+    // The window has gone; the sound goes with it, before the stores take their last, possibly slow, turn.
+    if (audio)
+        audio->Silence();
+    if (status != 0)
+        std::fprintf(stderr, "letterloom: %s\n", error.c_str());
+    return status;
+}
+
+bool DesktopBackend::SaveScreenshot(app::Engine& engine, const std::string& pngPath)
+{
+    return desktop::SaveScreenshot(engine, pngPath);
+}
+
+void DesktopBackend::ShowStartError(const std::string& title, const std::string& text)
+{
+    ShowErrorBox(title, text);
+}
+
+} // namespace desktop

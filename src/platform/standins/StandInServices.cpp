@@ -1,0 +1,71 @@
+// StandInServices.cpp — creating the shared stand-ins and tying them to the engine.
+#include "platform/standins/StandInServices.h"
+
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+#include "platform/Behaviour.h"
+#include "platform/standins/HostSystem.h"
+#include "platform/standins/HostedAndroid.h"
+#include "platform/standins/LocalAnalytics.h"
+#include "platform/standins/SimulatedAdNetwork.h"
+#include "platform/standins/SystemNetwork.h"
+
+namespace platform {
+
+namespace {
+    // Collects the link openers that have finished, once a frame (never blocks).
+    class LinkReaper final : public AppObject {
+    public:
+        explicit LinkReaper(HostSystem& s)
+            : system(s)
+        {
+        }
+        std::string_view TypeName() const override { return "LinkReaper"; }
+        void Update() override { system.Links().ReapChildren(); }
+
+    private:
+        HostSystem& system;
+    };
+}
+
+StandInServices::StandInServices(
+    const app::ServiceOptions& options, LinkOpener::Mode links, app::Engine& engine)
+{
+    network = std::make_unique<SystemNetwork>();
+    if (options.offline)
+        network->Override(Reachability::NotReachable);
+    analytics = std::make_unique<LocalAnalytics>(options.dataDir);
+    system = std::make_unique<HostSystem>(links);
+
+    auto adNetwork = std::make_unique<SimulatedAdNetwork>();
+    ads = adNetwork.get();
+    auto hosted = std::make_unique<HostedAndroid>(options.android);
+    android = hosted.get();
+    android->onFocusChange = [&engine](bool focus) { engine.FocusChanged(focus); };
+    system->Links().onFailure
+        = [a = android](const std::string& url) { a->ShowMessage("Could not open " + url); };
+    system->onQuit = [&engine] { engine.End(); };
+
+    engine.AddAppObject(std::move(adNetwork));
+    engine.AddAppObject(std::move(hosted));
+    engine.AddAppObject(std::make_unique<LinkReaper>(*system));
+}
+
+StandInServices::~StandInServices()
+{
+    // An opener that failed is reported as the link opener ends, and the Android runtime that showed
+    // such failures ended with the engine.
+    if (system)
+        system->Links().onFailure = nullptr;
+}
+
+void StandInServices::Fill(app::BackendServices& services) const
+{
+    services.network = network.get();
+    services.analytics = analytics.get();
+    services.system = system.get();
+    services.ads = ads;
+    services.android = android;
+}
+
+} // namespace platform
