@@ -1,5 +1,6 @@
 // BoardLookTest.cpp — how the play screen lays out the board for the player: tile sizes and lines for
-// every word length of the packaged list, and the shuffle's slide across lines.
+// every word length of the packaged list, the shuffle's slide across lines, the controls row and the hint
+// badge.
 #include "../TestWorld.h"
 
 #include <algorithm>
@@ -26,6 +27,12 @@ std::map<int, std::vector<ui::Rect>> Lines(const std::vector<NewLetterSlot*>& ro
         lines[static_cast<int>(std::lround(r.y))].push_back(r);
     }
     return lines;
+}
+
+bool ShownOn(NewGameManager& m, std::string_view name)
+{
+    const ui::Node* n = m.GetNode().Find(name);
+    return n && n->ActiveInHierarchy();
 }
 
 } // namespace
@@ -102,4 +109,24 @@ TEST_F(PlayWorld, ShuffleOnTwoLinesSlidesFromWhereEachLetterWas)
     for (NewLetterSlot* slot : Row(m.questionContent))
         EXPECT_EQ(slot->GetNode().Find("slideFace"), nullptr);
     EXPECT_EQ(Lines(Row(m.questionContent)).size(), 2u);
+}
+
+TEST_F(PlayWorld, ShuffleAndHintAreCentredAsAGroupWithABadgeForTheHintsPrice)
+{
+    NewGameManager& m = OpenPlay("tea", 3);
+    engine.Layout();
+    const ui::Node* shuffle = m.GetNode().Find("shuffleButton");
+    ASSERT_NE(shuffle, nullptr);
+    ASSERT_NE(m.hintButton, nullptr);
+    const float left = shuffle->worldRect.x, right = m.hintButton->worldRect.x + m.hintButton->worldRect.w;
+    EXPECT_NEAR((left + right) / 2, ScreenW / 2, 1.0f);
+    EXPECT_NEAR(shuffle->worldRect.y + shuffle->worldRect.h / 2,
+        m.hintButton->worldRect.y + m.hintButton->worldRect.h / 2, 0.5f);
+
+    EXPECT_TRUE(ShownOn(m, "hintBadgeFree"));
+    EXPECT_FALSE(ShownOn(m, "hintBadgeVideo"));
+    m.OnHintButtonTap(); // The free hint of this word: the next one costs a video.
+    Frame();
+    EXPECT_FALSE(ShownOn(m, "hintBadgeFree"));
+    EXPECT_TRUE(ShownOn(m, "hintBadgeVideo"));
 }
