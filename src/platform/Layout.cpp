@@ -132,6 +132,14 @@ namespace {
                     int(std::floor((size.x - g.padLeft - g.padRight + g.spacing.x) / (g.cellSize.x + g.spacing.x))));
             float startX = g.padLeft + AlignStart(size.x - g.padLeft - g.padRight, content.x - g.padLeft - g.padRight, f.x);
             float startY = g.padTop + AlignStart(size.y - g.padTop - g.padBottom, content.y - g.padTop - g.padBottom, f.y);
+            // A balanced grid moves its short last row by the alignment, as the block was moved.
+            const int shown = int(std::count_if(node.Children().begin(), node.Children().end(),
+                [](const auto& c) { return c->ActiveSelf(); }));
+            const int lastRow = (shown - 1) / std::max(1, columns);
+            const int lastCount = shown - lastRow * columns;
+            const float lastShift = g.balance && shown > columns
+                ? (columns - lastCount) * (g.cellSize.x + g.spacing.x) * f.x
+                : 0;
             int i = 0;
             for (auto& c : node.Children()) {
                 if (!c->ActiveSelf()) {
@@ -140,8 +148,8 @@ namespace {
                 }
                 int col = i % columns, row = i / columns;
                 Place(*c,
-                    { startX + col * (g.cellSize.x + g.spacing.x), startY + row * (g.cellSize.y + g.spacing.y), g.cellSize.x,
-                        g.cellSize.y },
+                    { startX + col * (g.cellSize.x + g.spacing.x) + (row == lastRow ? lastShift : 0),
+                        startY + row * (g.cellSize.y + g.spacing.y), g.cellSize.x, g.cellSize.y },
                     frame);
                 ++i;
             }

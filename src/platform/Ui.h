@@ -269,6 +269,7 @@ struct GridLayout {
     float padLeft = 0, padRight = 0, padTop = 0, padBottom = 0;
     Align childAlignment = Align::TopLeft;
     bool fitContent = false;
+    bool balance = false; // A short last row is placed by the alignment too, not from the left edge.
 
     static void Describe(auto& v)
     {
@@ -280,6 +281,7 @@ struct GridLayout {
             { "padding", "", Copied });
         v.Field(&GridLayout::childAlignment, { "align", "", Copied });
         v.Field(&GridLayout::fitContent, { "fit", "", Copied });
+        v.Field(&GridLayout::balance, { "balance", "", Copied });
     }
 };
 

@@ -217,6 +217,7 @@ void NewGameManager::Update()
         NetText->text = isNetAvailable ? "Net True" : "Net False";
     if (CountText)
         CountText->text = "ToShow " + std::to_string(GameMenu::wordsToShow.size());
+    ShowHintPrice();
 }
 
 void NewGameManager::ShowInformationPopup() { InformationPanel.Show(); }

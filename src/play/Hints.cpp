@@ -29,6 +29,20 @@ void NewGameManager::HintBtnEnable(bool enable)
     isHintBtnEnable = enable;
 }
 
+void NewGameManager::ShowHintPrice()
+{
+    if (!hintButton)
+        return;
+    // The same test the tap makes: a free hint is left for this word, or the offer of a video comes.
+    const bool free = HintsGiven < FreeHints && !isFreeHintsOver;
+    ui::Node* freeBadge = hintButton->Find("hintBadgeFree");
+    ui::Node* videoBadge = hintButton->Find("hintBadgeVideo");
+    if (freeBadge && freeBadge->ActiveSelf() != free)
+        freeBadge->SetActive(free);
+    if (videoBadge && videoBadge->ActiveSelf() == free)
+        videoBadge->SetActive(!free);
+}
+
 std::vector<std::string> NewGameManager::GetMatchingStrings(std::string_view hintString) const
 {
     return Board::MatchingStrings(hintString, answersToShow);

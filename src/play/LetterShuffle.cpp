@@ -45,22 +45,41 @@ ui::Node* FaceOf(ui::Node& slot)
     return nullptr;
 }
 
-// Where each child of a horizontal row begins, from the row's left padding, in child order. The row's
-// alignment shifts every child alike, so it is left out. Empty when the row is not a horizontal layout.
-std::vector<float> ChildStarts(const ui::Node& row)
+// Where each child of the row begins, from the row's padding, in child order: along one line for a
+// horizontal layout, or cell by cell for a grid (whose long words take two lines). The row's alignment
+// shifts every line alike, so it is left out, except for a balanced grid's short last line. Empty when
+// the row is neither.
+std::vector<ui::Vec2> ChildPlaces(const ui::Node& row)
 {
-    std::vector<float> starts;
+    std::vector<ui::Vec2> places;
+    if (row.gridLayout) {
+        const auto& g = *row.gridLayout;
+        const int count = static_cast<int>(row.ChildCount());
+        const int columns = g.columns > 0 ? g.columns : std::max(1, count);
+        const int lastRow = (count - 1) / columns;
+        const int lastCount = count - lastRow * columns;
+        const float lastShift = g.balance && count > columns
+            ? static_cast<float>(columns - lastCount) * (g.cellSize.x + g.spacing.x) / 2
+            : 0;
+        for (int i = 0; i < count; ++i) {
+            const int col = i % columns, line = i / columns;
+            places.push_back(
+                { static_cast<float>(col) * (g.cellSize.x + g.spacing.x) + (line == lastRow ? lastShift : 0),
+                    static_cast<float>(line) * (g.cellSize.y + g.spacing.y) });
+        }
+        return places;
+    }
     if (!row.layoutGroup || row.layoutGroup->direction != ui::LayoutGroup::Direction::Horizontal)
-        return starts;
+        return places;
     const float scale = row.worldScale > 0 ? row.worldScale : 1;
     const ui::Vec2 rowSize { row.worldRect.w / scale, row.worldRect.h / scale };
     float cursor = 0;
     for (const auto& child : row.Children()) {
-        starts.push_back(cursor);
+        places.push_back({ cursor, 0 });
         if (child->ActiveSelf())
             cursor += child->rect.Size(rowSize).x + row.layoutGroup->spacing;
     }
-    return starts;
+    return places;
 }
 
 // How far a slot is drawn from its place in the row, in the row's units.
@@ -117,18 +136,19 @@ void NewGameManager::Shuffle()
             order += slot->questionBlock.Letter();
         // Where every slot is drawn now, so that the row can slide from there.
         std::vector<std::pair<ui::Node*, ui::Vec2>> drawnAt;
-        const std::vector<float> before = ChildStarts(*questionContent);
+        const std::vector<ui::Vec2> before = ChildPlaces(*questionContent);
         for (std::size_t i = 0; i < before.size(); ++i) {
             ui::Node* slot = questionContent->Child(i);
             ui::Vec2 d = SlideOffset(*slot);
-            drawnAt.emplace_back(slot, ui::Vec2 { before[i] + d.x, d.y });
+            drawnAt.emplace_back(slot, ui::Vec2 { before[i].x + d.x, before[i].y + d.y });
         }
         MoveSlotsToOrder(order);
-        const std::vector<float> after = ChildStarts(*questionContent);
+        const std::vector<ui::Vec2> after = ChildPlaces(*questionContent);
         bool sliding = false;
         for (auto [slot, drawn] : drawnAt) {
             const auto at = static_cast<std::size_t>(slot->SiblingIndex());
-            const ui::Vec2 d { at < after.size() ? drawn.x - after[at] : 0, drawn.y };
+            const ui::Vec2 d = at < after.size() ? ui::Vec2 { drawn.x - after[at].x, drawn.y - after[at].y }
+                                                 : ui::Vec2 { 0, drawn.y };
             SetSlideOffset(*slot, d);
             sliding = sliding || d.x != 0 || d.y != 0;
         }
@@ -176,8 +196,8 @@ platform::TimedRoutine NewGameManager::SlideQuestionRow(std::uint64_t board, dou
         for (const auto& child : questionContent->Children())
             if (ui::Vec2 d = SlideOffset(*child); d.x != 0 || d.y != 0)
                 from.emplace_back(child.get(), d);
-        if (const auto starts = ChildStarts(*questionContent); starts.size() > 1)
-            pitch = starts[1] - starts[0];
+        if (const auto places = ChildPlaces(*questionContent); places.size() > 1)
+            pitch = places[1].x - places[0].x;
     }
     for (;;) {
         co_await platform::NextFrame();

@@ -183,6 +183,8 @@ public:
 
     // --- Hints (Hints.cpp) -------------------------------------------------------------------------
     void HintBtnEnable(bool enable);
+    // Switches the hint button's badge between free and a video, as the next tap would go.
+    void ShowHintPrice();
     std::vector<std::string> GetMatchingStrings(std::string_view hintString) const;
     void OnHintButtonTap();
     void ShowOneAnswer();

@@ -13,12 +13,9 @@ namespace {
 
 // The row takes the template's tile size, grown by up to a quarter for short words (bigger targets) and
 // shrunk for long ones so that the row keeps to its own width.
-void FitRow(ui::Node& row, const ui::Node& slotTemplate, std::size_t count)
+void FitLine(ui::Node& row, const ui::Node& slotTemplate, std::size_t count)
 {
     constexpr float MaxGrowth = 1.25f;
-    row.scale = 1;
-    if (!row.layoutGroup || count == 0 || row.rect.anchorMin.x != row.rect.anchorMax.x)
-        return;
     const auto& g = *row.layoutGroup;
     const float slotWidth = slotTemplate.rect.offsetMax.x - slotTemplate.rect.offsetMin.x;
     const float needed = static_cast<float>(count) * slotWidth + static_cast<float>(count - 1) * g.spacing
@@ -26,6 +23,63 @@ void FitRow(ui::Node& row, const ui::Node& slotTemplate, std::size_t count)
     const float available = row.rect.offsetMax.x - row.rect.offsetMin.x;
     if (needed > 0)
         row.scale = std::min(MaxGrowth, available / needed);
+}
+
+// A grid row shows every slot on one line while its tiles can stay at least the template's size, grown
+// by up to a quarter for short words; a longer word goes on two lines, the first one the longer by at
+// most one, a little bigger still but kept low enough for the tray and the controls below. The slots stay
+// one row in their order: only where they are drawn changes. Gives the number of lines.
+int FitGrid(ui::Node& row, std::size_t count)
+{
+    constexpr float MaxGrowth = 1.25f;
+    constexpr float TwoLineGrowth = 1.1f;
+    auto& g = *row.gridLayout;
+    const float available = row.rect.offsetMax.x - row.rect.offsetMin.x - g.padLeft - g.padRight;
+    const auto widthOf = [&g](std::size_t columns) {
+        return static_cast<float>(columns) * g.cellSize.x + static_cast<float>(columns - 1) * g.spacing.x;
+    };
+    const float oneLine = available / widthOf(count);
+    if (oneLine >= 1 || count < 2) {
+        g.columns = static_cast<int>(count);
+        row.scale = std::min(MaxGrowth, oneLine);
+        return 1;
+    }
+    const std::size_t columns = (count + 1) / 2;
+    g.columns = static_cast<int>(columns);
+    row.scale = std::min(TwoLineGrowth, available / widthOf(columns));
+    return 2;
+}
+
+// The answer tray holds its row's lines with a margin above and below; it keeps its top edge, so that a
+// second line grows it towards the controls and the gap below the question row stays.
+void FitTray(ui::Node& tray, const ui::Node& row, int lines)
+{
+    constexpr float Margin = 24;
+    const auto& g = *row.gridLayout;
+    const float rows = static_cast<float>(lines);
+    const float height = row.scale * (rows * g.cellSize.y + (rows - 1) * g.spacing.y) + 2 * Margin;
+    tray.rect.offsetMax.y = tray.rect.offsetMin.y + height;
+}
+
+void FitRow(ui::Node& row, const ui::Node& slotTemplate, std::size_t count, ui::Node* tray = nullptr)
+{
+    row.scale = 1;
+    if (count == 0 || row.rect.anchorMin.x != row.rect.anchorMax.x)
+        return;
+    if (row.gridLayout) {
+        const int lines = FitGrid(row, count);
+        if (tray && tray->rect.anchorMin.y == tray->rect.anchorMax.y)
+            FitTray(*tray, row, lines);
+    } else if (row.layoutGroup)
+        FitLine(row, slotTemplate, count);
+}
+
+// The tray drawn behind the answer row: the row's grandparent when it is named so.
+ui::Node* AnswerTray(ui::Node& answerRow)
+{
+    ui::Node* glow = answerRow.Parent();
+    ui::Node* tray = glow ? glow->Parent() : nullptr;
+    return tray && tray->Name() == "answerTray" ? tray : nullptr;
 }
 
 } // namespace
@@ -87,7 +141,7 @@ void NewGameManager::SetGameField()
             answerSlots.push_back(slot);
         }
         FitRow(*questionContent, *letterSlotTemplate, n);
-        FitRow(*answerContent, *letterSlotTemplate, n);
+        FitRow(*answerContent, *letterSlotTemplate, n, AnswerTray(*answerContent));
     }
     // Restoring may not add to the list it walks, but take a copy so that it never could.
     const std::vector<std::string> restored = answersShowed;

@@ -29,22 +29,33 @@ void ShowAll(ui::Node& n)
 
 TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
 {
-    NewGameManager& m = OpenPlay("tea", 3); // "letter": the longest rows of the list.
-    ASSERT_EQ(m.questionSlots.size(), 6u);
-    ShowAll(m.GetNode());
-    engine.Layout();
-    int controls = 0;
-    std::function<void(ui::Node&)> check = [&](ui::Node& n) {
-        if (IsTemplate(n))
-            return;
-        if (IsControl(n)) {
-            ++controls;
-            EXPECT_LE(n.worldRect.y + n.worldRect.h, BannerTop + 0.01f)
-                << n.Name() << " reaches into the banner";
-        }
-        for (auto& c : n.Children())
-            check(*c);
+    struct Board {
+        const char* list;
+        int level;
+        std::size_t letters;
     };
-    check(m.GetNode());
-    EXPECT_GE(controls, 32); // Twenty buttons and views on the screen and its panels, and twelve slots.
+    // "letter": the longest single line; the packaged list's first eight-letter word takes two lines,
+    // the tallest board.
+    for (const Board& board : { Board { "tea", 3, 6 }, Board { "packaged", 1690, 8 } }) {
+        SCOPED_TRACE(std::string(board.list) + " level " + std::to_string(board.level));
+        NewGameManager& m = OpenPlay(board.list, board.level);
+        ASSERT_EQ(m.questionSlots.size(), board.letters);
+        ShowAll(m.GetNode());
+        engine.Layout();
+        int controls = 0;
+        std::function<void(ui::Node&)> check = [&](ui::Node& n) {
+            if (IsTemplate(n))
+                return;
+            if (IsControl(n)) {
+                ++controls;
+                EXPECT_LE(n.worldRect.y + n.worldRect.h, BannerTop + 0.01f)
+                    << n.Name() << " reaches into the banner";
+            }
+            for (auto& c : n.Children())
+                check(*c);
+        };
+        check(m.GetNode());
+        // Twenty buttons and views on the screen and its panels, and the slots of both rows.
+        EXPECT_GE(controls, 20 + 2 * static_cast<int>(board.letters));
+    }
 }
