@@ -36,6 +36,9 @@ public:
     void AddUnLockedImage();
     void AddWonImage();
     void SetProgressBar(float percent);
+    // Draws the card for the status picture now shown and the level's record: a locked level dimmed, the
+    // level to play ringed, a won level's medal kept and a replay's progress marked as a replay.
+    void ShowCardLook(bool hasRecord);
 
     // Raised with this button when it is tapped; with no listener nothing happens.
     ui::Event<LevelContainer*> OnBlockPressed;
@@ -56,4 +59,9 @@ private:
 
     ui::Node* node;
     ui::Node* tapTarget;
+    ui::Node* card = nullptr; // "LevelBlockPanel"; the parts below are the card's look only.
+    ui::Node* openRing = nullptr;
+    ui::Node* replayMark = nullptr;
+    ui::Node* percentRow = nullptr; // "txtPercentObject".
+    ui::Label* percentText = nullptr; // "txtPercent".
 };

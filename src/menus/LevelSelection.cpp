@@ -186,13 +186,15 @@ void LevelSelection::CreateLevelButtons()
         if (lv <= n && b.OnBlockPressed.SubscriberCount() == 0)
             b.OnBlockPressed.Subscribe([this](LevelContainer* c) { GoToGame(*c); });
 
-        if (prefs && prefs->HasKey(prefs::LevelDetKey(lv))) {
+        const bool hasRecord = prefs && prefs->HasKey(prefs::LevelDetKey(lv));
+        if (hasRecord) {
             const int percent = GetGamePercent(lv);
             b.PercentCount(percent);
             if (ui::Node* t = node.FindPath(PercentPath); t && t->label)
                 t->label->text = std::to_string(percent) + "%";
         } else
             b.PercentCount(0);
+        b.ShowCardLook(hasRecord);
         node.scale = 1;
     }
     SetInteractable(nextBtn, pageNumber < PageCount());

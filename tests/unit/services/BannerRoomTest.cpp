@@ -1,9 +1,11 @@
 // BannerRoomTest.cpp — the banner strip along the bottom of the screen never lies over a control of the
-// play screen, with every panel shown and the widest board laid out.
+// play screen, with every panel shown and the widest board laid out, nor of the main menu and its level
+// page with a page of level cards.
 #include "../TestWorld.h"
 
 #include <functional>
 
+using testworld::MenuWorld;
 using testworld::PlayWorld;
 
 namespace {
@@ -58,4 +60,32 @@ TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
         // Twenty buttons and views on the screen and its panels, and the slots of both rows.
         EXPECT_GE(controls, 20 + 2 * static_cast<int>(board.letters));
     }
+}
+
+TEST_F(MenuWorld, NoControlOfTheMenuOrTheLevelPageLiesUnderTheBanner)
+{
+    prefs.SetInt("NextLevel", 25); // Page 2 of 3: Prev and Next both on, a full page of cards.
+    OpenMenu("levels45");
+    TapOperation("LoadLevel");
+    Frame();
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_EQ(Page()->btnContent->ChildCount(), 20u);
+    ui::Node& screen = Menu().GetNode();
+    ShowAll(screen);
+    engine.Layout();
+    int controls = 0;
+    std::function<void(ui::Node&)> check = [&](ui::Node& n) {
+        if (IsTemplate(n))
+            return;
+        if (IsControl(n)) {
+            ++controls;
+            EXPECT_LE(n.worldRect.y + n.worldRect.h, BannerTop + 0.01f)
+                << n.Name() << " reaches into the banner";
+        }
+        for (auto& c : n.Children())
+            check(*c);
+    };
+    check(screen);
+    // The menu's buttons and panels, the page's back, sound, Prev and Next, and the twenty cards.
+    EXPECT_GE(controls, 32);
 }
