@@ -1,5 +1,6 @@
 // Dump.cpp — the play screen as the driver sees it: its state, both rows, and the slots it taps.
 #include "platform/DumpWriter.h"
+#include "play/FoundWords.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 
@@ -92,6 +93,7 @@ void NewGameManager::Dump(platform::DumpWriter& out) const
     out.Field("playCount", playCount);
     out.Field("toastString", toastString);
     out.EndObject();
+    out.StringList("foundWords", foundwords::Shown(answers, answersToShow));
     Row(out, "question", questionContent, false);
     Row(out, "answer", answerContent, true);
     DumpMeanings(out);

@@ -100,6 +100,7 @@ void NewGameManager::ShowOneAnswer()
         break;
     }
     boardrows::Apply(*this, board);
+    RecordHintLetter(hint.source, hint.at);
     PlayDropSound();
     ++HintsGiven;
     if (HintsGiven >= TotalHints)

@@ -225,6 +225,33 @@ public:
     void ShowOhNoPopup();
     void ShowCongratsPopup();
 
+    // --- Found-words area and the answer row's motion (FoundWords.cpp) -----------------------------
+    // Lays out a chip per answer of the level afresh (a new board: no hint letters yet), no motion.
+    void SetFoundWords();
+    void PlaceFoundWords();
+    // Brings the chips up to date; `justFound` pops in.
+    void ShowFoundWords(const std::string& justFound = {});
+    // A hint put the letter of `answer` at `at` into the row: its chip shows it too.
+    void RecordHintLetter(const std::string& answer, int at);
+    // Marks the chip of a word entered again; false when the word is not a found answer.
+    bool PointAtFoundWord(const std::string& word);
+    platform::TimedRoutine PopFoundWord(
+        std::uint64_t generation, std::size_t chip, double startedAt, float peak);
+    // The tested row answers the verdict: a short pop when right, a shake when wrong. Only a picture:
+    // unscaled time, and nothing waits for it.
+    void MoveAnswerTray(bool right);
+    platform::TimedRoutine AnswerTrayMotion(bool right, double startedAt);
+    ui::Node* foundWordsArea = nullptr;
+    ui::Node* foundWordTemplate = nullptr;
+    bool isFoundWordsBound = false;
+    std::vector<ui::Node*> foundWordChips; // One per answer, in the catalogue's order; never owned here.
+    // Per answer: the hinted capitals at their places, blanks elsewhere.
+    std::vector<std::string> hintLetters;
+    std::uint64_t foundWordsGeneration = 0; // Counts chip layouts, so a pop stops with its chip.
+    platform::RoutineId trayMotion = 0;
+    float trayShift = 0; // The shake's sideways step now applied to the answer row.
+    float trayScale = 1; // The pop's factor now applied to the answer row's scale.
+
     // --- Meanings panel (Meanings.cpp) -------------------------------------------------------------
     void SetMeaningBlocks();
     void UnsetMeaningBlocks();

@@ -39,32 +39,36 @@ void NewGameManager::EnableGreen()
 {
     PlayCorrectWordSound();
     StartRoutine(BlinkColor(flash::Green));
+    MoveAnswerTray(true);
 }
 
 void NewGameManager::EnableRed()
 {
     PlayWrongWordSound();
     StartRoutine(BlinkColor(flash::Red));
+    MoveAnswerTray(false);
 }
 
 platform::TimedRoutine NewGameManager::BlinkColor(ui::Color colorToBlink)
 {
     ShowMark(resultMark, colorToBlink == flash::Green);
+    const ui::Color drawn = flash::Drawn(colorToBlink);
     for (int cycle = 0; cycle < flash::Cycles; ++cycle) {
         isBlinking = true;
         lerpedColor = flash::Lerp(flash::Rest, colorToBlink, flash::Factor());
         if (ui::Image* image = FlashImage(answerContent))
-            image->color = lerpedColor;
+            image->color = flash::Lerp(flash::Rest, drawn, flash::Factor());
         co_await platform::WaitSeconds(flash::HalfStepSeconds);
         lerpedColor = flash::Lerp(colorToBlink, flash::Rest, flash::Factor());
         if (ui::Image* image = FlashImage(answerContent))
-            image->color = lerpedColor;
+            image->color = flash::Lerp(drawn, flash::Rest, flash::Factor());
         co_await platform::WaitSeconds(flash::HalfStepSeconds);
     }
     lerpedColor = flash::Rest;
     if (ui::Image* image = FlashImage(answerContent))
         image->color = flash::Rest;
     Show(resultMark, false);
+    ShowFoundWords(); // A word entered again stops being pointed at with the flash.
     isBlinking = false;
 }
 

@@ -147,6 +147,7 @@ void NewGameManager::SetGameField()
     const std::vector<std::string> restored = answersShowed;
     for (const auto& word : restored)
         RemoveWordFromListAndCorrectLetters(word);
+    SetFoundWords(); // Restored words show at once, without motion.
     if (levelText)
         if (auto* label = levelText->Get<ui::Label>())
             label->text = "Level " + std::to_string(GlobalData::level);
@@ -159,6 +160,7 @@ void NewGameManager::ClearPuzzle()
     answers.clear();
     meanings.clear();
     answersToShow.clear();
+    SetFoundWords();
     for (ui::Label* label : { completeGame, completedGame, completedPercent, counterText })
         if (label)
             label->text.clear();

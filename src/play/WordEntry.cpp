@@ -123,6 +123,9 @@ bool NewGameManager::CheckForAnswer(const std::string& word)
     isRemoving = true;
     if (!Contains(answersToShow, word)) {
         EnableRed();
+        // A word found before gets its own badge, and its chip in the found-words area lights up.
+        if (Contains(answersShowed, word) && PointAtFoundWord(word) && resultMark && resultMark->image)
+            resultMark->image->picture = "UI_Icon_AlreadyFound";
         if (Contains(answersShowed, word) && services::IsAndroid())
             ShowToastOnUiThread(ExtensionClass::ToUpperInvariant(word) + ": Word already found");
         platform::Log::Info("ShowRedGlow");
@@ -146,6 +149,7 @@ void NewGameManager::UpdatesAfterGreen()
     expectedStrings.clear();
     SetPercentageCounter();
     UpdateGameDetails(GlobalData::level);
+    ShowFoundWords(answersShowed.empty() ? std::string() : answersShowed.back());
 }
 
 platform::TimedRoutine NewGameManager::DisableAnsLetterSlots(std::uint64_t board)

@@ -108,7 +108,7 @@ TEST_F(PlayWorld, FlashIsFiveOnOffCyclesEndingTransparent)
     }
     ASSERT_EQ(seen.size(), 11u);
     for (std::size_t i = 0; i < 10; ++i)
-        EXPECT_EQ(seen[i], i % 2 == 0 ? flash::Red : flash::Rest) << "half-step " << i;
+        EXPECT_EQ(seen[i], i % 2 == 0 ? flash::DrawnRed : flash::Rest) << "half-step " << i;
     EXPECT_EQ(seen[10], flash::Rest);
     EXPECT_EQ(m.lerpedColor, flash::Rest);
     EXPECT_FALSE(NewGameManager::isBlinking);
