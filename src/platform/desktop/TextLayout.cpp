@@ -32,22 +32,47 @@ namespace {
         std::vector<TextRun> parts;
     };
 
+    bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // Whether a line may end after `at` inside a word: after a '/' or '?', so that a link wraps at
+    // its path and query ("…example/apps/" then "letterloom") rather than mid-name. Not between the
+    // slashes of "//", and not in a figure such as "1/2".
+    bool BreaksAfter(const std::string& text, std::size_t at)
+    {
+        if (at + 1 >= text.size())
+            return false;
+        char c = text[at], next = text[at + 1];
+        if (c == '?')
+            return true;
+        if (c != '/' || next == '/')
+            return false;
+        return !(at > 0 && IsDigit(text[at - 1]) && IsDigit(next));
+    }
+
     std::vector<Atom> Atoms(const std::vector<TextRun>& runs)
     {
-        std::vector<Atom> atoms;
+        std::string text;
+        std::vector<bool> bold;
         for (const auto& run : runs) {
-            for (char c : run.text) {
-                Atom::Kind kind = c == '\n'                ? Atom::Kind::Newline
-                    : (c == ' ' || c == '\t' || c == '\r') ? Atom::Kind::Space
-                                                           : Atom::Kind::Word;
-                if (c == '\r')
-                    continue;
-                char ch = c == '\t' ? ' ' : c;
-                if (kind == Atom::Kind::Newline || atoms.empty() || atoms.back().kind != kind)
-                    atoms.push_back({ kind, {} });
-                if (kind != Atom::Kind::Newline)
-                    Append(atoms.back().parts, std::string_view(&ch, 1), run.bold);
-            }
+            text += run.text;
+            bold.insert(bold.end(), run.text.size(), run.bold);
+        }
+        std::vector<Atom> atoms;
+        bool breakBefore = false; // The previous character allows a line to end after it.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char c = text[i];
+            Atom::Kind kind = c == '\n'                ? Atom::Kind::Newline
+                : (c == ' ' || c == '\t' || c == '\r') ? Atom::Kind::Space
+                                                       : Atom::Kind::Word;
+            if (c == '\r')
+                continue;
+            char ch = c == '\t' ? ' ' : c;
+            if (kind == Atom::Kind::Newline || atoms.empty() || atoms.back().kind != kind
+                || (kind == Atom::Kind::Word && breakBefore))
+                atoms.push_back({ kind, {} });
+            if (kind != Atom::Kind::Newline)
+                Append(atoms.back().parts, std::string_view(&ch, 1), bold[i]);
+            breakBefore = kind == Atom::Kind::Word && BreaksAfter(text, i);
         }
         return atoms;
     }

@@ -27,7 +27,8 @@ using TextMeasure = std::function<int(std::string_view text, bool bold)>;
 std::vector<TextRun> ParseMarkup(std::string_view text, bool bold);
 
 // Lines at each '\n'; with `wrapWidth` > 0 also between words so that no line is wider than the width,
-// and inside a word only when the word alone is wider. Spaces at a wrapped line's ends are dropped;
+// after a '/' or '?' inside a word (links wrap at their parts), and inside a word only when the
+// word alone is wider. Spaces at a wrapped line's ends are dropped;
 // spaces the text starts a paragraph with are kept. Empty text gives no lines.
 std::vector<TextLine> BreakLines(const std::vector<TextRun>& runs, int wrapWidth, const TextMeasure& measure);
 

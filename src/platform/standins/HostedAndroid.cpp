@@ -5,6 +5,7 @@
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Platform.h"
 #include "platform/standins/OverlayNodes.h"
 
 #include <map>
@@ -472,35 +473,53 @@ void HostedAndroid::BuildChooser(const std::string& title, const std::string& te
     chooser = nullptr;
     if (!root)
         return;
-    auto backdrop = overlay::Panel("shareChooser", ui::Color { 0, 0, 0, 0.55f }, true);
+    // A phone's share sheet in the menus' palette: a dimmed screen, and a sheet rising from the bottom
+    // edge with its handle, a left-aligned title, the text in a preview card and the targets in a row.
+    const auto hex
+        = [](int rgb) { return ui::Color::FromBytes((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+    const ui::Color ink = hex(0xFFFFFF);
+    const ui::Color darkInk = hex(0x1E2340);
+    auto backdrop = overlay::Panel("shareChooser", ui::Color::FromBytes(0x0B, 0x0F, 0x24, 0xCC), true);
     overlay::Stretch(*backdrop);
 
-    auto sheet = overlay::Panel("shareChooserSheet", ui::Color { 0.97f, 0.97f, 0.98f, 1 }, true, 32);
+    // The sheet runs 40 px past the bottom edge, so that only its top corners are rounded.
+    constexpr float overhang = 40;
+    auto sheet = overlay::Panel("shareChooserSheet", hex(0x27325C), true, 40);
     sheet->rect.anchorMin = { 0, 1 };
     sheet->rect.anchorMax = { 1, 1 };
-    sheet->rect.offsetMin = { 0, -600 };
-    sheet->rect.offsetMax = { 0, 0 };
+    sheet->rect.offsetMin = { 0, -580 };
+    sheet->rect.offsetMax = { 0, overhang };
 
-    const ui::Color ink { 0.1f, 0.1f, 0.15f, 1 };
-    auto heading = overlay::Text("shareChooserTitle", title.empty() ? "Share" : title, 44, ink);
-    heading->rect.SetFixed({ 0.5f, 0 }, { 0, 60 }, { 640, 80 });
+    auto handle = overlay::Panel("shareChooserHandle", hex(0x4A5075), false, 5);
+    handle->rect.SetFixed({ 0.5f, 0 }, { 0, 26 }, { 96, 10 });
+    sheet->AddChild(std::move(handle));
+
+    auto heading = overlay::Text("shareChooserTitle", title.empty() ? "Share" : title, 40, ink);
+    heading->rect.SetFixed({ 0, 0 }, { 360, 84 }, { 640, 60 });
     heading->label->style = ui::FontStyle::Bold;
+    heading->label->align = ui::Align::Left;
     sheet->AddChild(std::move(heading));
 
-    auto preview = overlay::Text("shareChooserText", text, 28, ink);
-    preview->rect.SetFixed({ 0.5f, 0 }, { 0, 240 }, { 640, 240 });
+    auto card = overlay::Panel("shareChooserCard", hex(0x1E2340), false, 24);
+    card->rect.SetFixed({ 0, 0 }, { 360, 262 }, { 640, 248 });
+    sheet->AddChild(std::move(card));
+
+    auto preview = overlay::Text("shareChooserText", text, 28, hex(0xC9D1F2));
+    preview->rect.SetFixed({ 0, 0 }, { 360, 262 }, { 592, 216 });
     preview->label->align = ui::Align::TopLeft;
     sheet->AddChild(std::move(preview));
 
-    const ui::Color accent { 0.18f, 0.45f, 0.85f, 1 };
-    auto copy = overlay::CaptionButton("copyShareTextButton", "Copy text", { 300, 110 }, accent);
-    copy->rect.SetFixed({ 0.5f, 1 }, { -170, -90 }, { 300, 110 });
+    auto copy = overlay::CaptionButton("copyShareTextButton", "Copy text", { 300, 110 }, hex(0xFFB547));
+    copy->rect.SetFixed({ 0.5f, 1 }, { -160, -overhang - 100 }, { 300, 110 });
+    if (ui::Node* caption = copy->Find("copyShareTextButtonCaption"); caption && caption->label) {
+        caption->label->color = darkInk;
+        caption->label->style = ui::FontStyle::Bold;
+    }
     copy->button->onClick.Subscribe([this](ui::Node*) { CopyShareText(); });
     sheet->AddChild(std::move(copy));
 
-    auto close = overlay::CaptionButton(
-        "closeShareChooserButton", "Close", { 300, 110 }, ui::Color { 0.4f, 0.4f, 0.45f, 1 });
-    close->rect.SetFixed({ 0.5f, 1 }, { 170, -90 }, { 300, 110 });
+    auto close = overlay::CaptionButton("closeShareChooserButton", "Close", { 300, 110 }, hex(0x3D4A80));
+    close->rect.SetFixed({ 0.5f, 1 }, { 160, -overhang - 100 }, { 300, 110 });
     close->button->onClick.Subscribe([this](ui::Node*) { CloseChooser(); });
     sheet->AddChild(std::move(close));
 
@@ -549,6 +568,46 @@ std::optional<std::string> HostedAndroid::CurrentToast() const { return toastSho
 void HostedAndroid::Start() { Tick(); }
 void HostedAndroid::Update() { Tick(); }
 
+namespace {
+    // Adds the shown controls of `node`'s subtree (not `skip`, a full-screen one or one of a hidden
+    // branch) that reach into the columns from `left` to `right`.
+    void ShownControls(ui::Node& node, float left, float right, std::vector<ui::Rect>& out)
+    {
+        if (!node.ActiveSelf())
+            return;
+        const ui::Rect& r = node.worldRect;
+        bool fullScreen = r.w >= 720 && r.h >= 1280;
+        if ((node.button || node.toggle || node.slider) && !fullScreen && r.x < right && left < r.x + r.w)
+            out.push_back(r);
+        for (auto& child : node.Children())
+            ShownControls(*child, left, right, out);
+    }
+}
+
+// How far above the bottom edge the toast's lower edge goes: just above the banner's strip, in the
+// band of y 1080 to 1170, unless a control of the open screen lies there (a page of the menus may
+// put one low); the toast then rises above it, so it never hides a button while it shows.
+float HostedAndroid::ToastBottom(const ui::Node& toast) const
+{
+    std::vector<ui::Rect> controls;
+    ui::Node* root = Current().screens ? Current().screens->Root() : nullptr;
+    if (root)
+        ShownControls(*root, 360 - ToastWidth / 2, 360 + ToastWidth / 2, controls);
+    for (auto& child : overlay::Root()->Children())
+        if (child.get() != &toast)
+            ShownControls(*child, 360 - ToastWidth / 2, 360 + ToastWidth / 2, controls);
+    float bottom = 1280 - ToastBandBottom; // The toast's lower edge, in screen y.
+    for (bool moved = true; moved && bottom - ToastHeight > 0;) {
+        moved = false;
+        for (const ui::Rect& r : controls)
+            if (r.y < bottom && bottom - ToastHeight < r.y + r.h) {
+                bottom = r.y - 12;
+                moved = true;
+            }
+    }
+    return bottom - ToastHeight > 0 ? 1280 - bottom : ToastBandBottom;
+}
+
 void HostedAndroid::Tick()
 {
     double now = GameTime::UnscaledTime();
@@ -568,14 +627,18 @@ void HostedAndroid::Tick()
         return;
     if (!overlay::Attached(toastNode)) {
         // Toasts never take touches: the game goes on under them.
-        auto node = overlay::Panel("toastMessage", ui::Color { 0.15f, 0.15f, 0.18f, 0.92f }, false, 40);
-        node->rect.SetFixed({ 0.5f, 0.85f }, { 0, 0 }, { 640, 120 });
-        auto label = overlay::Text("toastText", "", 34, ui::Color { 1, 1, 1, 1 });
-        overlay::Stretch(*label);
+        auto node = overlay::Panel("toastMessage", ui::Color::FromBytes(0x3D, 0x4A, 0x80), false, 45);
+        auto label = overlay::Text("toastText", "", 30, ui::Color { 1, 1, 1, 1 });
+        label->rect.anchorMin = { 0, 0 };
+        label->rect.anchorMax = { 1, 1 };
+        label->rect.offsetMin = { 24, 0 };
+        label->rect.offsetMax = { -24, 0 };
         node->AddChild(std::move(label));
         toastNode = root->AddChild(std::move(node));
     }
     toastNode->SetAsLastSibling();
+    toastNode->rect.SetFixed(
+        { 0.5f, 1 }, { 0, -ToastBottom(*toastNode) - ToastHeight / 2 }, { ToastWidth, ToastHeight });
     toastNode->SetActive(true);
     if (ui::Node* label = toastNode->Find("toastText"); label && label->label)
         label->label->text = next.text;

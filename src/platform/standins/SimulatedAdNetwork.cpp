@@ -37,6 +37,7 @@ namespace {
         std::string name;
         std::string picture;
         std::string link;
+        std::string tag; // "New", "Free" or empty: a ribbon on the picture.
     };
 
     // The maker's games from the packaged list; empty when it is missing or unreadable.
@@ -67,14 +68,36 @@ namespace {
                 game.picture = "Games/" + std::string(*icon);
             if (auto url = g["gameUrl"].AsString())
                 game.link = std::string(*url);
+            if (auto tag = g["gameTag"].AsString())
+                game.tag = std::string(*tag);
             games.push_back(std::move(game));
         }
         return games;
     }
 
-    const ui::Color Ink { 1, 1, 1, 1 };
-    const ui::Color Backdrop { 0.05f, 0.06f, 0.1f, 0.96f };
-    const ui::Color Accent { 0.18f, 0.45f, 0.85f, 1 };
+    // The menus' palette; a full-screen ad is opaque, so nothing of the game shows through it.
+    ui::Color Hex(int rgb) { return ui::Color::FromBytes((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+    const ui::Color Ink = Hex(0xFFFFFF);
+    const ui::Color Backdrop = Hex(0x1E2340);
+    const ui::Color Card = Hex(0x27325C);
+    const ui::Color Raised = Hex(0x3D4A80);
+    const ui::Color Accent = Hex(0xFFB547);
+    const ui::Color DarkInk = Hex(0x1E2340);
+    const ui::Color Muted = Hex(0xC9D1F2);
+    const ui::Color Ribbon = Hex(0xFF6B6B);
+
+    // A rounded pill with one line of text in it.
+    std::unique_ptr<ui::Node> Pill(
+        std::string name, std::string text, float size, ui::Color fill, ui::Color ink)
+    {
+        auto pill = overlay::Panel(name, fill, false, 28);
+        auto label = overlay::Text(name + "Text", std::move(text), size, ink);
+        label->label->style = ui::FontStyle::Bold;
+        label->label->wrap = false;
+        overlay::Stretch(*label);
+        pill->AddChild(std::move(label));
+        return pill;
+    }
 }
 
 const char* AdFormatName(AdFormat format)
@@ -595,51 +618,35 @@ void SimulatedAdNetwork::BuildHouseAd(Ad& ad)
     if (games.empty()) {
         // The plain house card: the game advertises itself.
         game.name = "Letterloom";
+        game.picture = "Menu_Logo";
         game.link = Current().settings ? Current().settings->storePageLink : std::string();
     } else
         game = games[static_cast<std::size_t>(random.Range(0, static_cast<int>(games.size())))];
     houseLink = game.link;
+    bool interstitial = ad.format == AdFormat::Interstitial;
+    // Positions are centres in reference pixels from the screen's top left.
+    auto place = [](ui::Node& node, ui::Vec2 centre, ui::Vec2 size) {
+        node.rect.SetFixed({ 0, 0 }, centre, size);
+    };
 
     auto screen = overlay::Panel("adFullScreen", Backdrop, true);
     overlay::Stretch(*screen);
 
-    auto picture = overlay::Panel("adPicture", Accent, true, 48);
-    picture->rect.SetFixed({ 0.5f, 0.4f }, { 0, 0 }, { 420, 420 });
-    if (!game.picture.empty()) {
-        picture->image->picture = game.picture;
-        picture->image->color = Ink;
-    }
-    if (ad.format == AdFormat::Interstitial) {
-        // Tapping the advertisement takes the player to the game's store page.
-        picture->button.emplace();
-        std::uint64_t id = ad.id;
-        picture->button->onClick.Subscribe([this, id](ui::Node*) {
-            Ad* target = FindAd(id);
-            if (!target || showingId != id)
-                return;
-            Post(*target, { Delivery::Kind::Leaving, {}, {} });
-            if (System* system = Current().system; system && !houseLink.empty())
-                system->OpenUrl(houseLink);
-        });
-    }
-    screen->AddChild(std::move(picture));
+    // The top bar, as on every full-screen ad: what it is, how long it runs, and the way out.
+    auto badge = Pill("adBadge", "Ad", 28, Accent, DarkInk);
+    place(*badge, { 78, 80 }, { 84, 56 });
+    screen->AddChild(std::move(badge));
 
-    auto name = overlay::Text("adGameName", game.name, 56, Ink);
-    name->rect.SetFixed({ 0.5f, 0.6f }, { 0, 0 }, { 640, 90 });
-    name->label->style = ui::FontStyle::Bold;
-    screen->AddChild(std::move(name));
+    auto countBadge = overlay::Panel("adCountdownBadge", Card, false, 32);
+    place(*countBadge, { 290, 80 }, { 300, 64 });
+    auto count = overlay::Text("adCountdown", "", 30, Ink);
+    count->label->style = ui::FontStyle::Bold;
+    count->label->wrap = false;
+    overlay::Stretch(*count);
+    countdown = countBadge->AddChild(std::move(count));
+    screen->AddChild(std::move(countBadge));
 
-    auto tagline
-        = overlay::Text("adTagline", games.empty() ? "Thanks for playing!" : "Play it free today", 36, Ink);
-    tagline->rect.SetFixed({ 0.5f, 0.66f }, { 0, 0 }, { 640, 70 });
-    screen->AddChild(std::move(tagline));
-
-    auto count = overlay::Text("adCountdown", "", 36, Ink);
-    count->rect.SetFixed({ 0, 0 }, { 230, 80 }, { 420, 80 });
-    count->label->align = ui::Align::Left;
-    countdown = screen->AddChild(std::move(count));
-
-    auto close = overlay::CaptionButton("adCloseButton", "Close", { 180, 96 }, Accent);
+    auto close = overlay::CaptionButton("adCloseButton", "Close", { 180, 96 }, Raised);
     close->rect.SetFixed({ 1, 0 }, { -110, 80 }, { 180, 96 });
     std::uint64_t id = ad.id;
     close->button->onClick.Subscribe([this, id](ui::Node*) {
@@ -647,6 +654,90 @@ void SimulatedAdNetwork::BuildHouseAd(Ad& ad)
             CloseShowing();
     });
     closeButton = screen->AddChild(std::move(close));
+
+    if (!interstitial) {
+        // The video's progress towards the reward.
+        auto track = overlay::Panel("adProgress", Card, false, 6);
+        place(*track, { 360, 156 }, { 640, 12 });
+        auto fill = overlay::Panel("adProgressFill", Accent, false, 6);
+        fill->rect.anchorMin = { 0, 0 };
+        fill->rect.anchorMax = { 0, 1 };
+        fill->rect.offsetMin = { 0, 0 };
+        fill->rect.offsetMax = { 0, 0 };
+        track->AddChild(std::move(fill));
+        screen->AddChild(std::move(track));
+    }
+
+    // The advertised game on its card.
+    auto card = overlay::Panel("adCard", Card, false, 48);
+    place(*card, { 360, 650 }, { 624, 880 });
+    screen->AddChild(std::move(card));
+
+    auto picture = overlay::Panel("adPicture", Ink, true, 48);
+    place(*picture, { 360, 460 }, { 360, 360 });
+    picture->image->picture = game.picture;
+    auto openGame = [this, id](ui::Node*) {
+        Ad* target = FindAd(id);
+        if (!target || showingId != id)
+            return;
+        Post(*target, { Delivery::Kind::Leaving, {}, {} });
+        if (System* system = Current().system; system && !houseLink.empty())
+            system->OpenUrl(houseLink);
+    };
+    if (interstitial) {
+        // Tapping the advertisement takes the player to the game's store page.
+        picture->button.emplace();
+        picture->button->onClick.Subscribe(openGame);
+    }
+    screen->AddChild(std::move(picture));
+
+    if (!game.tag.empty()) {
+        auto ribbon = Pill("adRibbon", game.tag, 28, Ribbon, Ink);
+        place(*ribbon, { 520, 296 }, { 128, 56 });
+        screen->AddChild(std::move(ribbon));
+    }
+
+    auto name = overlay::Text("adGameName", game.name, 60, Ink);
+    place(*name, { 360, 710 }, { 580, 84 });
+    name->label->style = ui::FontStyle::Bold;
+    name->label->wrap = false;
+    screen->AddChild(std::move(name));
+
+    auto stars = std::make_unique<ui::Node>("adRating");
+    place(*stars, { 360, 780 }, { 280, 44 });
+    for (int i = 0; i < 5; ++i) {
+        auto star = overlay::Panel("adStar", Ink, false);
+        star->image->picture = "UI_Icon_Star";
+        star->rect.SetFixed({ 0, 0.5f }, { 22 + 59.0f * static_cast<float>(i), 0 }, { 44, 44 });
+        stars->AddChild(std::move(star));
+    }
+    screen->AddChild(std::move(stars));
+
+    auto tagline
+        = overlay::Text("adTagline", games.empty() ? "Thanks for playing!" : "Play it free today", 34, Muted);
+    place(*tagline, { 360, 850 }, { 580, 60 });
+    screen->AddChild(std::move(tagline));
+
+    if (interstitial) {
+        auto action = Pill("adCallToAction", "Get it free", 44, Accent, DarkInk);
+        place(*action, { 360, 980 }, { 460, 120 });
+        action->image->cornerRadius = 44;
+        action->image->raycastTarget = true;
+        action->touchGroup.reset();
+        action->button.emplace();
+        action->button->onClick.Subscribe(openGame);
+        screen->AddChild(std::move(action));
+    } else {
+        auto offer = overlay::Text("adOffer",
+            "Watch to the end for " + ShortDecimal(RewardAmount) + " " + std::string(RewardType), 32, Accent);
+        offer->label->style = ui::FontStyle::Bold;
+        place(*offer, { 360, 980 }, { 580, 60 });
+        screen->AddChild(std::move(offer));
+    }
+
+    auto footer = overlay::Text("adFooter", "A game from the makers of Letterloom", 26, Muted);
+    place(*footer, { 360, 1160 }, { 640, 44 });
+    screen->AddChild(std::move(footer));
 
     fullScreen = root->AddChild(std::move(screen));
     UpdateHouseAd(ad);
@@ -657,24 +748,33 @@ void SimulatedAdNetwork::UpdateHouseAd(Ad& ad)
     double elapsed = GameTime::UnscaledTime() - shownAt + Epsilon;
     std::string text;
     bool mayClose = true;
+    float progress = 1;
     if (ad.format == AdFormat::Rewarded) {
         if (!rewardPaid && elapsed >= RewardedSeconds)
             PayReward(ad);
         if (rewardPaid)
             text = "Reward earned";
-        else
+        else {
             text = "Reward in " + std::to_string(static_cast<int>(std::ceil(RewardedSeconds - elapsed)))
                 + " s";
+            progress = static_cast<float>(std::clamp(elapsed / RewardedSeconds, 0.0, 1.0));
+        }
     } else {
         mayClose = elapsed >= InterstitialCloseSeconds;
         if (!mayClose)
             text = "Close in "
                 + std::to_string(static_cast<int>(std::ceil(InterstitialCloseSeconds - elapsed))) + " s";
     }
-    if (countdown && countdown->label)
+    if (countdown && countdown->label) {
         countdown->label->text = text;
+        // No empty pill once the ad may be closed; the text node itself stays as it was.
+        if (ui::Node* badge = countdown->Parent(); badge && badge->image)
+            badge->image->color = text.empty() ? ui::Color { 0, 0, 0, 0 } : Card;
+    }
     if (closeButton && closeButton->button)
         closeButton->button->interactable = mayClose;
+    if (ui::Node* fill = fullScreen ? fullScreen->Find("adProgressFill") : nullptr)
+        fill->rect.anchorMax.x = progress;
 }
 
 void SimulatedAdNetwork::BannerVisibilityChanged()
@@ -691,13 +791,24 @@ void SimulatedAdNetwork::BannerVisibilityChanged()
     if (!overlay::Attached(banner)) {
         // A strip along the bottom that lets touches through to the screen under it: the game's layouts
         // do not keep room for it, and a banner must never hide a control from a tap.
-        auto strip = overlay::Panel("adBanner", ui::Color { 0.12f, 0.14f, 0.2f, 0.92f }, false);
+        auto strip = overlay::Panel("adBanner", Hex(0xFFF8EC), false);
         strip->rect.anchorMin = { 0, 1 };
         strip->rect.anchorMax = { 1, 1 };
         strip->rect.offsetMin = { 0, -100 };
         strip->rect.offsetMax = { 0, 0 };
-        auto text = overlay::Text("adBannerText", "Advertisement: more word games from the maker", 30, Ink);
-        overlay::Stretch(*text);
+        // One line, as a real banner: the maker's logo and the line of text (which says what it is).
+        auto logo = overlay::Panel("adBannerLogo", Ink, false, 0);
+        logo->image->picture = "Menu_Logo";
+        logo->rect.SetFixed({ 0, 0.5f }, { 46, 0 }, { 60, 60 });
+        strip->AddChild(std::move(logo));
+        auto text
+            = overlay::Text("adBannerText", "Advertisement: more word games from the maker", 24, DarkInk);
+        text->rect.anchorMin = { 0, 0 };
+        text->rect.anchorMax = { 1, 1 };
+        text->rect.offsetMin = { 90, 0 };
+        text->rect.offsetMax = { -12, 0 };
+        text->label->align = ui::Align::Left;
+        text->label->wrap = false;
         strip->AddChild(std::move(text));
         banner = root->AddChild(std::move(strip), 0); // Under every other overlay.
     }

@@ -54,18 +54,19 @@ TEST(TextLines, BreaksBetweenWordsAndInsideLongOnes)
     const Case cases[] = {
         // text                 wrap  lines
         { "the cat sat", 70, "the cat|sat" }, // "the cat" is exactly 70.
-        { "the cat sat", 69, "the|cat|sat" },
-        { "word   spaced", 60, "word|spaced" }, // Spaces at a break go.
+        { "the cat sat", 69, "the|cat|sat" }, { "word   spaced", 60, "word|spaced" }, // Spaces at a break go.
         { "abcdefghij", 40, "abcd|efgh|ij" }, // A word wider than the line.
-        { "hi abcdefghij", 40, "hi|abcd|efgh|ij" },
-        { "no wrap at all here", 0, "no wrap at all here" },
+        { "hi abcdefghij", 40, "hi|abcd|efgh|ij" }, { "no wrap at all here", 0, "no wrap at all here" },
         { "a\n\nb", 0, "a||b" }, // Empty lines keep their place.
         { "  indented text", 200, "  indented text" }, // A paragraph's leading spaces stay.
-        { "end   ", 100, "end" },
-        { "one two\nthree", 50, "one|two|three" },
+        { "end   ", 100, "end" }, { "one two\nthree", 50, "one|two|three" },
         { "go <b>W</b>ord", 50, "go|*W*ord" }, // One word across a change of weight.
         { "x", 1, "x" }, // At least one character per line.
         { "", 100, "" },
+        // Links wrap after '/' or '?' rather than mid-name, but never between "//" or inside "1/2".
+        { "https://ab.cd/ef/gh", 90, "https://|ab.cd/ef/|gh" }, { "a.b/p?x=1", 60, "a.b/p?|x=1" },
+        { "ab//cd", 40, "ab//|cd" }, { "go 12/34", 40, "go|12/3|4" }, { "and/or", 40, "and/|or" },
+        { "a/b c", 100, "a/b c" }, // A break opportunity is not a break.
     };
     for (const auto& c : cases)
         EXPECT_EQ(Joined(BreakLines(ParseMarkup(c.text, false), c.wrap, Measure)), c.lines)

@@ -262,6 +262,7 @@ TEST_F(AdNetwork, HouseAdShowsOneOfTheMakersGamesOrTheGameItself)
 {
     auto ad = ShownRewarded();
     EXPECT_EQ(Overlay("adGameName")->label->text, "Letterloom"); // No games list packaged.
+    EXPECT_EQ(Overlay("adFullScreen")->image->color.a, 1.0f); // Nothing of the game shows through.
     adNetwork.Close();
     Frames(1, adNetwork);
 
