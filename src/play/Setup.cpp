@@ -27,12 +27,12 @@ void FitLine(ui::Node& row, const ui::Node& slotTemplate, std::size_t count)
 
 // A grid row shows every slot on one line while its tiles can stay at least the template's size, grown
 // by up to a quarter for short words; a longer word goes on two lines, the first one the longer by at
-// most one, a little bigger still but kept low enough for the tray and the controls below. The slots stay
-// one row in their order: only where they are drawn changes. Gives the number of lines.
+// most one, at the template's size so that two lines, the tray and the controls fit above the toasts. The
+// slots stay one row in their order: only where they are drawn changes. Gives the number of lines.
 int FitGrid(ui::Node& row, std::size_t count)
 {
     constexpr float MaxGrowth = 1.25f;
-    constexpr float TwoLineGrowth = 1.1f;
+    constexpr float TwoLineGrowth = 1.0f;
     auto& g = *row.gridLayout;
     const float available = row.rect.offsetMax.x - row.rect.offsetMin.x - g.padLeft - g.padRight;
     const auto widthOf = [&g](std::size_t columns) {
