@@ -219,7 +219,11 @@ void NewGameManager::Update()
         CountText->text = "ToShow " + std::to_string(GameMenu::wordsToShow.size());
 }
 
-void NewGameManager::ShowInformationPopup() { InformationPanel.Show(); }
+void NewGameManager::ShowInformationPopup()
+{
+    InformationPanel.Show();
+    EaseInPanel(InformationPanel);
+}
 
 void NewGameManager::HideInformationPopup()
 {

@@ -50,6 +50,7 @@ void NewGameManager::OnHintButtonTap()
     }
     platform::Log::Info("OnHintButtonTap -- (HintsGiven > FreeHints)");
     Show(AdHintPanel, true);
+    EaseInPanel(AdHintPanel);
     isAdHintPanelActive = true;
 }
 
@@ -88,6 +89,7 @@ void NewGameManager::ShowOneAnswer()
     boardrows::Apply(*this, board);
     PlayDropSound();
     ++HintsGiven;
+    ++levelHints;
     if (HintsGiven >= TotalHints)
         isHintsOver = true;
     CheckSlotFilledAndShow();
