@@ -141,27 +141,18 @@ void SdlRenderer::DrawNode(ui::Node& node)
     if (!hiddenGraphics.empty()
         && std::find(hiddenGraphics.begin(), hiddenGraphics.end(), &node) != hiddenGraphics.end())
         return;
-    if (node.motionAlpha <= 0)
-        return;
-    const float outerOpacity = opacity;
-    opacity *= std::min(1.0f, node.motionAlpha);
     if (node.motionOnTop && !drawingOnTop)
-        onTop.emplace_back(&node, opacity);
+        onTop.push_back(&node);
     else
         DrawShown(node);
-    opacity = outerOpacity;
 }
 
 void SdlRenderer::DrawOnTop()
 {
     // Whatever clips the tree is left behind: a tile in flight is drawn over the whole stage.
     drawingOnTop = true;
-    const float outerOpacity = opacity;
-    for (std::size_t i = 0; i < onTop.size(); ++i) {
-        opacity = onTop[i].second;
-        DrawShown(*onTop[i].first);
-    }
-    opacity = outerOpacity;
+    for (std::size_t i = 0; i < onTop.size(); ++i)
+        DrawShown(*onTop[i]);
     onTop.clear();
     drawingOnTop = false;
 }
@@ -174,7 +165,9 @@ void SdlRenderer::DrawShown(ui::Node& node)
         ui::Color tint = Opaque;
         if (node.button && (!node.button->interactable || !ui::GroupsInteractable(node)))
             tint = node.button->disabledTint;
-        tint.a *= opacity;
+        // The node's own look fades; its children keep theirs, so a card over a fading backdrop
+        // never shows the board through it.
+        tint.a *= std::clamp(node.motionAlpha, 0.0f, 1.0f);
         if (node.image)
             DrawImage(node, at, tint);
         else if (node.toggle && node.toggle->graphic.empty())

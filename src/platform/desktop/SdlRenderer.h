@@ -7,7 +7,6 @@
 #include "platform/desktop/ShapeCache.h"
 #include "platform/desktop/TextCache.h"
 
-#include <utility>
 #include <vector>
 
 namespace ui {
@@ -56,7 +55,7 @@ private:
     PixelRect ToPixels(const ui::Rect& r) const;
     bool PaintsWholeStage(const ui::Node& root) const;
     void DrawNode(ui::Node& node);
-    void DrawShown(ui::Node& node); // DrawNode once the node is known to be drawn, at `opacity`.
+    void DrawShown(ui::Node& node); // DrawNode once the node is known to be drawn here.
     void DrawImage(ui::Node& node, const PixelRect& at, ui::Color tint);
     void DrawToggleMark(ui::Node& node, const PixelRect& at);
     void DrawSlider(ui::Node& node, const PixelRect& at);
@@ -76,9 +75,8 @@ private:
     PixelRect clip; // What may be drawn on now: the stage, narrowed by clipping views.
     SDL_Surface* softwareTarget = nullptr;
     std::vector<const ui::Node*> hiddenGraphics; // Marks of toggles that are off, while inside them.
-    float opacity = 1; // The product of the motion opacities of the nodes being drawn.
-    // Nodes marked to be drawn on top, with the opacity they had, drawn once their tree is done.
-    std::vector<std::pair<ui::Node*, float>> onTop;
+    // Nodes marked to be drawn on top, drawn once their tree is done.
+    std::vector<ui::Node*> onTop;
     bool drawingOnTop = false;
     void DrawOnTop();
 };
