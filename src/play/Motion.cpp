@@ -62,11 +62,18 @@ void SetDrawnOffset(ui::Node& slot, ui::Vec2 d)
 
 ui::Vec2 OffsetToward(const ui::Node& node, const ui::Node& from)
 {
-    // World rectangles already hold every motion under way, so a letter caught mid-way turns smoothly.
+    // `from` is drawn where the player saw it at the last layout. `node` may have been hidden then, so
+    // its own rectangle can be stale: its place is worked out from its parent's, as layout would.
     const ui::Node* parent = node.Parent();
-    const float scale = parent && parent->worldScale > 0 ? parent->worldScale : 1;
-    const ui::Vec2 a = node.worldRect.Centre(), b = from.worldRect.Centre();
-    return { (b.x - a.x) / scale, (b.y - a.y) / scale };
+    if (!parent)
+        return {};
+    const float scale = parent->worldScale > 0 ? parent->worldScale : 1;
+    const ui::Vec2 size { parent->worldRect.w / scale, parent->worldRect.h / scale };
+    const ui::RectTransform& r = node.rect;
+    const float x = (r.anchorMin.x * size.x + r.offsetMin.x + r.anchorMax.x * size.x + r.offsetMax.x) / 2;
+    const float y = (r.anchorMin.y * size.y + r.offsetMin.y + r.anchorMax.y * size.y + r.offsetMax.y) / 2;
+    const ui::Vec2 b = from.worldRect.Centre();
+    return { (b.x - parent->worldRect.x) / scale - x, (b.y - parent->worldRect.y) / scale - y };
 }
 
 float Left(double t)

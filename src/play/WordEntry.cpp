@@ -32,8 +32,9 @@ void Land(const NewGameManager::TileTravel& t)
     t.tile->rect.offsetMin = t.homeMin;
     t.tile->rect.offsetMax = t.homeMax;
     t.tile->motionOnTop = false;
+    // The slot hides a tile together with its touches; one hidden on the way stays without them.
     if (t.tile->image)
-        t.tile->image->raycastTarget = t.tookTouches;
+        t.tile->image->raycastTarget = t.tookTouches && t.tile->ActiveSelf();
 }
 
 } // namespace
