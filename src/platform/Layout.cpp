@@ -196,7 +196,7 @@ namespace {
         // The node's own scale works around its pivot.
         Vec2 pivotLocal { local.x + node.rect.pivot.x * local.w, local.y + node.rect.pivot.y * local.h };
         Vec2 pivotWorld = parentFrame.Map(pivotLocal);
-        float s = parentFrame.scale * node.scale;
+        float s = parentFrame.scale * node.scale * node.motionScale;
         Frame frame { { pivotWorld.x - s * node.rect.pivot.x * local.w, pivotWorld.y - s * node.rect.pivot.y * local.h },
             s };
         node.worldRect = { frame.origin.x, frame.origin.y, local.w * s, local.h * s };

@@ -366,6 +366,12 @@ public:
     std::string pendingBehaviour;
 
     float scale = 1;
+    // A passing motion's scale of this subtree (around the pivot) and opacity of this node's own look:
+    // layout and drawing use them, the dump and copies do not, so a panel easing in reads the same to
+    // the game and the driver.
+    float motionScale = 1;
+    float motionAlpha = 1;
+    bool motionOnTop = false; // Drawn after the rest of its tree (a tile in flight over other rows).
     RectTransform rect;
     std::optional<Image> image;
     std::optional<Label> label;

@@ -220,7 +220,11 @@ void NewGameManager::Update()
     ShowHintPrice();
 }
 
-void NewGameManager::ShowInformationPopup() { InformationPanel.Show(); }
+void NewGameManager::ShowInformationPopup()
+{
+    InformationPanel.Show();
+    EaseInPanel(InformationPanel);
+}
 
 void NewGameManager::HideInformationPopup()
 {

@@ -64,6 +64,7 @@ void NewGameManager::OnHintButtonTap()
     }
     platform::Log::Info("OnHintButtonTap -- (HintsGiven > FreeHints)");
     Show(AdHintPanel, true);
+    EaseInPanel(AdHintPanel);
     isAdHintPanelActive = true;
 }
 
@@ -103,6 +104,7 @@ void NewGameManager::ShowOneAnswer()
     RecordHintLetter(hint.source, hint.at);
     PlayDropSound();
     ++HintsGiven;
+    ++levelHints;
     if (HintsGiven >= TotalHints)
         isHintsOver = true;
     CheckSlotFilledAndShow();

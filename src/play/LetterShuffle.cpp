@@ -5,12 +5,12 @@
 #include "platform/TimedRoutine.h"
 #include "play/BoardRows.h"
 #include "play/ExtensionClass.h"
+#include "play/Motion.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -24,10 +24,6 @@ constexpr double SlideSeconds = 0.25;
 // Slots going left rise and slots going right dip by up to this much (row units) on the way, so that
 // letters that cross stay readable.
 constexpr float SlideArc = 26;
-// While a slot slides, its picture and parts ride on this child, which moves away from the place the
-// row's layout gives the slot; the slot itself keeps its place and its button.
-constexpr std::string_view SlideFace = "slideFace";
-
 // The word the slots spell, lower-cased.
 std::string WordOf(const std::vector<NewLetterSlot*>& slots)
 {
@@ -35,14 +31,6 @@ std::string WordOf(const std::vector<NewLetterSlot*>& slots)
     for (const NewLetterSlot* slot : slots)
         word += ExtensionClass::ToLowerInvariant(slot->questionBlock.Letter());
     return word;
-}
-
-ui::Node* FaceOf(ui::Node& slot)
-{
-    for (const auto& child : slot.Children())
-        if (child->Name() == SlideFace)
-            return child.get();
-    return nullptr;
 }
 
 // Where each child of the row begins, from the row's padding, in child order: along one line for a
@@ -82,50 +70,13 @@ std::vector<ui::Vec2> ChildPlaces(const ui::Node& row)
     return places;
 }
 
-// How far a slot is drawn from its place in the row, in the row's units.
-ui::Vec2 SlideOffset(ui::Node& slot)
-{
-    ui::Node* face = FaceOf(slot);
-    if (!face)
-        return {};
-    return { face->rect.offsetMin.x * slot.scale, face->rect.offsetMin.y * slot.scale };
-}
-
-// Draws the slot `d` (row units) from its place; none puts its parts back on the slot itself.
-void SetSlideOffset(ui::Node& slot, ui::Vec2 d)
-{
-    const bool home = d.x == 0 && d.y == 0;
-    ui::Node* face = FaceOf(slot);
-    if (!face) {
-        if (home)
-            return;
-        auto lifted = std::make_unique<ui::Node>(std::string(SlideFace));
-        lifted->rect.anchorMin = { 0, 0 };
-        lifted->rect.anchorMax = { 1, 1 };
-        lifted->rect.offsetMin = lifted->rect.offsetMax = { 0, 0 };
-        lifted->image = std::move(slot.image);
-        slot.image.reset();
-        face = slot.AddChild(std::move(lifted), 0);
-        while (slot.ChildCount() > 1)
-            slot.Child(1)->SetParent(face);
-    }
-    if (!home) {
-        const float scale = slot.scale > 0 ? slot.scale : 1;
-        face->rect.offsetMin = face->rect.offsetMax = { d.x / scale, d.y / scale };
-        return;
-    }
-    while (face->ChildCount() > 0)
-        face->Child(0)->SetParent(&slot);
-    slot.image = std::move(face->image);
-    face->Destroy();
-}
-
 } // namespace
 
 void NewGameManager::Shuffle()
 {
     if (currentQnsSlot)
         DisableTappedSlotQns();
+    StopTravels(); // The slide starts from the tiles at home in their slots.
     if (!questionContent) {
         PlayButtonSound();
         return; // Logged when the layout was bound.
@@ -139,7 +90,7 @@ void NewGameManager::Shuffle()
         const std::vector<ui::Vec2> before = ChildPlaces(*questionContent);
         for (std::size_t i = 0; i < before.size(); ++i) {
             ui::Node* slot = questionContent->Child(i);
-            ui::Vec2 d = SlideOffset(*slot);
+            ui::Vec2 d = motion::DrawnOffset(*slot);
             drawnAt.emplace_back(slot, ui::Vec2 { before[i].x + d.x, before[i].y + d.y });
         }
         MoveSlotsToOrder(order);
@@ -149,7 +100,7 @@ void NewGameManager::Shuffle()
             const auto at = static_cast<std::size_t>(slot->SiblingIndex());
             const ui::Vec2 d = at < after.size() ? ui::Vec2 { drawn.x - after[at].x, drawn.y - after[at].y }
                                                  : ui::Vec2 { 0, drawn.y };
-            SetSlideOffset(*slot, d);
+            motion::SetDrawnOffset(*slot, d);
             sliding = sliding || d.x != 0 || d.y != 0;
         }
         if (sliding) {
@@ -194,7 +145,7 @@ platform::TimedRoutine NewGameManager::SlideQuestionRow(std::uint64_t board, dou
     float pitch = 0; // One place of the row, for the height of the arc.
     if (questionContent) {
         for (const auto& child : questionContent->Children())
-            if (ui::Vec2 d = SlideOffset(*child); d.x != 0 || d.y != 0)
+            if (ui::Vec2 d = motion::DrawnOffset(*child); d.x != 0 || d.y != 0)
                 from.emplace_back(child.get(), d);
         if (const auto places = ChildPlaces(*questionContent); places.size() > 1)
             pitch = places[1].x - places[0].x;
@@ -210,7 +161,7 @@ platform::TimedRoutine NewGameManager::SlideQuestionRow(std::uint64_t board, dou
             // A slot drawn right of its place goes left, and rises; one drawn left of it dips.
             const float lift = pitch > 0 ? SlideArc * std::min(1.0f, std::fabs(d.x) / pitch) : 0;
             const float rise = d.x > 0 ? -lift : d.x < 0 ? lift : 0;
-            SetSlideOffset(*slot, t >= 1 ? ui::Vec2 {} : ui::Vec2 { d.x * left, d.y * left + rise * arc });
+            motion::SetDrawnOffset(*slot, t >= 1 ? ui::Vec2 {} : ui::Vec2 { d.x * left, d.y * left + rise * arc });
         }
         if (t >= 1)
             co_return;

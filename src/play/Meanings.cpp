@@ -100,6 +100,7 @@ void NewGameManager::ShowMeaningBlocks()
     PlayButtonSound();
     if (MeaningPanel)
         MeaningPanel->SetActive(true);
+    EaseInPanel(MeaningPanel);
     isMeaningPanelActive = true;
 }
 

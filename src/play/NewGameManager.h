@@ -180,6 +180,21 @@ public:
     void RemoveBothSlots();
     // The letter-return routines of tested rows; the board's removal stops them with their tiles.
     std::vector<platform::RoutineId> letterReturns;
+    // Letter tiles drawn travelling between the rows after a tap: the tap's rules are already done, only
+    // the tile's rectangle eases home (unscaled time, Motion.h). The board's removal and a shuffle end
+    // them with the tiles at home.
+    struct TileTravel {
+        ui::Node* tile;
+        ui::Vec2 homeMin, homeMax; // The tile's offsets in its slot.
+        ui::Vec2 from; // Where it started, away from home.
+        double startedAt;
+        bool tookTouches; // The tile's own raycast setting, given back when it lands.
+    };
+    std::vector<TileTravel> tileTravels;
+    platform::RoutineId tileTravel = 0;
+    void StartTravel(ui::Node* tile, const ui::Node* from);
+    void StopTravels();
+    platform::TimedRoutine TravelTiles(std::uint64_t board);
 
     // --- Hints (Hints.cpp) -------------------------------------------------------------------------
     void HintBtnEnable(bool enable);
@@ -224,6 +239,13 @@ public:
     void ShowWellDonePopup(const std::string& answerString);
     void ShowOhNoPopup();
     void ShowCongratsPopup();
+    // Fades a panel in and eases its card up to size; drawing only, the panel is shown at once.
+    void EaseInPanel(ui::Node* panel);
+    platform::TimedRoutine EaseIn(ui::Node* panel, double startedAt);
+    // A shower of paper tiles over `host` (a stretched node of a result panel) for `seconds` of unscaled
+    // time; the pieces are unnamed children made here and gone when it ends or the panel is hidden.
+    platform::TimedRoutine Burst(ui::Node* host, int pieces, double seconds);
+    int levelHints = 0; // Hint letters given on this board, for the well-done panel.
 
     // --- Found-words area and the answer row's motion (FoundWords.cpp) -----------------------------
     // Lays out a chip per answer of the level afresh (a new board: no hint letters yet), no motion.

@@ -28,6 +28,7 @@ void NewGameManager::PauseGame()
     HoldGuards();
     isPaused = true;
     Show(PausePanel, true);
+    EaseInPanel(PausePanel);
     gameState = GameState::Paused;
     platform::GameTime::SetTimeScale(0);
     isRemoving = false;

@@ -1,9 +1,11 @@
 // WordEntry.cpp — the tap rules of both rows, the candidate check, the full-row check and letter return.
 #include "content/GlobalData.h"
+#include "platform/GameTime.h"
 #include "platform/Log.h"
 #include "platform/TimedRoutine.h"
 #include "play/BoardRows.h"
 #include "play/ExtensionClass.h"
+#include "play/Motion.h"
 #include "play/NewGameManager.h"
 #include "play/NewLetterSlot.h"
 #include "services/DeviceServices.h"
@@ -22,6 +24,17 @@ void ShowOverlay(NewLetterSlot& slot, bool on, ui::Color tint)
     slot.disabledImage->SetActive(on);
     if (slot.disabledImage->image)
         slot.disabledImage->image->color = tint;
+}
+
+// Puts a travelling tile back in its slot as the template has it.
+void Land(const NewGameManager::TileTravel& t)
+{
+    t.tile->rect.offsetMin = t.homeMin;
+    t.tile->rect.offsetMax = t.homeMax;
+    t.tile->motionOnTop = false;
+    // The slot hides a tile together with its touches; one hidden on the way stays without them.
+    if (t.tile->image)
+        t.tile->image->raycastTarget = t.tookTouches && t.tile->ActiveSelf();
 }
 
 } // namespace
@@ -67,9 +80,18 @@ void NewGameManager::OnAnswerBlockTapped(NewLetterSlot& slot)
         q.EnableCross();
         q.DisableQuestionBlock();
         q.letterExists = false;
+        StartTravel(slot.questionBlock.Node(), q.questionBlock.Node());
     } else if (!currentQnsSlot && slot.letterExists && !slot.isDisabled) {
         PlayRemoveSound();
+        // The question slot that takes the letter back is the one whose letter comes back into view.
+        std::vector<NewLetterSlot*> usedBefore;
+        for (NewLetterSlot* q : RowSlots(questionContent))
+            if (q->isCrossed)
+                usedBefore.push_back(q);
         EnableQnsSlot(slot.questionBlock.Letter());
+        for (NewLetterSlot* q : usedBefore)
+            if (!q->isCrossed)
+                StartTravel(q->questionBlock.Node(), slot.questionBlock.Node());
         slot.letterExists = false;
         slot.questionBlock.Letter(std::string());
         if (!isHintBtnEnable)
@@ -182,12 +204,22 @@ platform::TimedRoutine NewGameManager::DisableQnsCrossSlots(std::uint64_t board)
     std::vector<NewLetterBlock*> tiles;
     for (NewLetterSlot* slot : RowSlots(questionContent))
         tiles.push_back(&slot->VisibleBlock());
+    // Each letter is drawn going back from an answer slot that shows it, taken left to right.
+    std::vector<NewLetterSlot*> shown = RowSlots(answerContent);
+    std::erase_if(shown, [](NewLetterSlot* a) { return a->questionBlock.Letter().empty(); });
     for (NewLetterBlock* tile : tiles) {
         NewLetterSlot* slot = tile->currentParentSlot;
         if (slot && slot->isQuestionSlot && slot->isCrossed) {
             slot->EnableQuestionBlock();
             slot->DisableCross();
             slot->letterExists = true;
+            const std::string& letter = slot->questionBlock.Letter();
+            const auto from = std::find_if(shown.begin(), shown.end(),
+                [&letter](NewLetterSlot* a) { return a->questionBlock.Letter() == letter; });
+            if (from != shown.end()) {
+                StartTravel(slot->questionBlock.Node(), (*from)->questionBlock.Node());
+                shown.erase(from);
+            }
         }
         co_await platform::WaitSeconds(0.2);
         if (board != boardGeneration)
@@ -201,6 +233,7 @@ void NewGameManager::RemoveBothSlots()
     for (platform::RoutineId id : letterReturns)
         StopRoutine(id);
     letterReturns.clear();
+    StopTravels();
     for (ui::Node* row : { questionContent, answerContent }) {
         if (!row)
             continue;
@@ -214,7 +247,66 @@ void NewGameManager::RemoveBothSlots()
     currentAnsSlot = nullptr;
     previousAnsSlot = nullptr;
     ++boardGeneration;
+    levelHints = 0;
     isRemoving = false;
     isBlinking = false;
     ForgetHeldGuards(); // A pause under way must not give back guards of a board that is gone.
+}
+
+void NewGameManager::StartTravel(ui::Node* tile, const ui::Node* from)
+{
+    if (!tile || !from || tile == from)
+        return;
+    auto at = std::find_if(
+        tileTravels.begin(), tileTravels.end(), [tile](const TileTravel& t) { return t.tile == tile; });
+    if (at == tileTravels.end())
+        at = tileTravels.insert(tileTravels.end(),
+            { tile, tile->rect.offsetMin, tile->rect.offsetMax, {}, 0,
+                tile->image && tile->image->raycastTarget });
+    // The world rectangles are the last frame's, where the player saw both tiles.
+    const ui::Vec2 d = motion::OffsetToward(*tile, *from);
+    const ui::Vec2 drawn { tile->rect.offsetMin.x - at->homeMin.x, tile->rect.offsetMin.y - at->homeMin.y };
+    at->from = { drawn.x + d.x, drawn.y + d.y };
+    at->startedAt = platform::GameTime::UnscaledTime();
+    // Drawn where it starts from this very frame, before the routine's first step.
+    tile->rect.offsetMin = { at->homeMin.x + at->from.x, at->homeMin.y + at->from.y };
+    tile->rect.offsetMax = { at->homeMax.x + at->from.x, at->homeMax.y + at->from.y };
+    // A flying tile is drawn over both rows and must not catch a tap meant for the slot under it; its
+    // own slot still takes taps where it stands.
+    tile->motionOnTop = true;
+    if (tile->image)
+        tile->image->raycastTarget = false;
+    if (!IsRoutineRunning(tileTravel))
+        tileTravel = StartRoutine(TravelTiles(boardGeneration));
+}
+
+void NewGameManager::StopTravels()
+{
+    StopRoutine(tileTravel);
+    tileTravel = 0;
+    for (const TileTravel& t : tileTravels)
+        Land(t);
+    tileTravels.clear();
+}
+
+platform::TimedRoutine NewGameManager::TravelTiles(std::uint64_t board)
+{
+    while (!tileTravels.empty()) {
+        co_await platform::NextFrame();
+        if (board != boardGeneration)
+            co_return; // The board was taken away with its tiles.
+        const double now = platform::GameTime::UnscaledTime();
+        std::erase_if(tileTravels, [now](const TileTravel& t) {
+            const double gone = (now - t.startedAt) / motion::TravelSeconds;
+            const float left = motion::Left(gone);
+            const ui::Vec2 d { t.from.x * left, t.from.y * left };
+            t.tile->rect.offsetMin = { t.homeMin.x + d.x, t.homeMin.y + d.y };
+            t.tile->rect.offsetMax = { t.homeMax.x + d.x, t.homeMax.y + d.y };
+            if (gone < 1)
+                return false;
+            Land(t);
+            return true;
+        });
+    }
+    tileTravel = 0;
 }

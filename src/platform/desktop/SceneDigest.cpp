@@ -83,6 +83,8 @@ namespace {
         d.Add(node.worldRect.w);
         d.Add(node.worldRect.h);
         d.Add(node.worldScale);
+        d.Add(node.motionAlpha);
+        d.Add(node.motionOnTop);
         ForEachComponent(node, [&](const auto& c) { DigestComponent(c, d); });
         d.Add(node.ChildCount());
         for (const auto& child : node.Children())

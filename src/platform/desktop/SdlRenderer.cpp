@@ -104,10 +104,14 @@ void SdlRenderer::Draw(ui::Node* screen, ui::Node* overlay)
     SDL_Rect stage { clip.x0, clip.y0, clip.W(), clip.H() };
     SDL_RenderSetClipRect(renderer, &stage);
     hiddenGraphics.clear();
-    if (screen)
+    if (screen) {
         DrawNode(*screen);
-    if (overlay)
+        DrawOnTop();
+    }
+    if (overlay) {
         DrawNode(*overlay);
+        DrawOnTop();
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
@@ -137,12 +141,33 @@ void SdlRenderer::DrawNode(ui::Node& node)
     if (!hiddenGraphics.empty()
         && std::find(hiddenGraphics.begin(), hiddenGraphics.end(), &node) != hiddenGraphics.end())
         return;
+    if (node.motionOnTop && !drawingOnTop)
+        onTop.push_back(&node);
+    else
+        DrawShown(node);
+}
+
+void SdlRenderer::DrawOnTop()
+{
+    // Whatever clips the tree is left behind: a tile in flight is drawn over the whole stage.
+    drawingOnTop = true;
+    for (std::size_t i = 0; i < onTop.size(); ++i)
+        DrawShown(*onTop[i]);
+    onTop.clear();
+    drawingOnTop = false;
+}
+
+void SdlRenderer::DrawShown(ui::Node& node)
+{
     PixelRect at = ToPixels(node.worldRect);
     bool visible = !at.Empty() && at.x1 > clip.x0 && at.x0 < clip.x1 && at.y1 > clip.y0 && at.y0 < clip.y1;
     if (visible) {
         ui::Color tint = Opaque;
         if (node.button && (!node.button->interactable || !ui::GroupsInteractable(node)))
             tint = node.button->disabledTint;
+        // The node's own look fades; its children keep theirs, so a card over a fading backdrop
+        // never shows the board through it.
+        tint.a *= std::clamp(node.motionAlpha, 0.0f, 1.0f);
         if (node.image)
             DrawImage(node, at, tint);
         else if (node.toggle && node.toggle->graphic.empty())

@@ -55,6 +55,7 @@ private:
     PixelRect ToPixels(const ui::Rect& r) const;
     bool PaintsWholeStage(const ui::Node& root) const;
     void DrawNode(ui::Node& node);
+    void DrawShown(ui::Node& node); // DrawNode once the node is known to be drawn here.
     void DrawImage(ui::Node& node, const PixelRect& at, ui::Color tint);
     void DrawToggleMark(ui::Node& node, const PixelRect& at);
     void DrawSlider(ui::Node& node, const PixelRect& at);
@@ -74,6 +75,10 @@ private:
     PixelRect clip; // What may be drawn on now: the stage, narrowed by clipping views.
     SDL_Surface* softwareTarget = nullptr;
     std::vector<const ui::Node*> hiddenGraphics; // Marks of toggles that are off, while inside them.
+    // Nodes marked to be drawn on top, drawn once their tree is done.
+    std::vector<ui::Node*> onTop;
+    bool drawingOnTop = false;
+    void DrawOnTop();
 };
 
 } // namespace desktop
