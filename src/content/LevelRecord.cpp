@@ -99,6 +99,23 @@ void GetWordsDet(const platform::PreferenceStore& store, int level, std::vector<
         platform::Log::Info(word + " --- answerShowed GetWordsDet");
 }
 
+std::vector<std::string> RestorableWords(
+    const std::vector<std::string>& stored, const std::vector<std::string>& answers)
+{
+    std::vector<std::string> kept;
+    std::vector<std::string> unfound = answers;
+    for (const auto& word : stored) {
+        auto it = std::find(unfound.begin(), unfound.end(), word);
+        if (it == unfound.end())
+            continue;
+        unfound.erase(it);
+        kept.push_back(word);
+    }
+    if (unfound.empty())
+        kept.clear();
+    return kept;
+}
+
 std::string RecordText(const std::vector<std::string>& answers, const std::vector<std::string>& answersToShow,
     const std::vector<std::string>& answersShowed)
 {

@@ -30,6 +30,13 @@ std::vector<std::string> FoundWords(std::string_view record);
 // answersShowed ("ant --- answerShowed GetWordsDet").
 void GetWordsDet(const platform::PreferenceStore& store, int level, std::vector<std::string>& answersShowed);
 
+// The stored words that still count on the current puzzle: its answers, each once, in stored order. A
+// record kept from an earlier puzzle at this level (the list was revised) may hold words that are no
+// longer answers, or every answer of the new puzzle: then none count, so that the old record never wins
+// the level by itself and the level starts again from nothing, as a won level does.
+std::vector<std::string> RestorableWords(
+    const std::vector<std::string>& stored, const std::vector<std::string>& answers);
+
 // The progress form for the current board: found = answers − unfound, then the first `found` distinct
 // entries of answersShowed that are answers of the puzzle, joined by "_". A stale stored word (no
 // longer an answer) or a repeated one is passed over rather than written in place of a found answer.

@@ -1,5 +1,6 @@
 // Setup.cpp — turning the level's catalogue record into the board: both rows, restored words, title.
 #include "content/GlobalData.h"
+#include "content/LevelRecord.h"
 #include "content/WordsJson.h"
 #include "platform/Log.h"
 #include "play/Board.h"
@@ -103,6 +104,7 @@ void NewGameManager::SetFindingWordGame()
     }
     answers = wordObject->correct_options;
     meanings = wordObject->meanings;
+    answersShowed = progress::RestorableWords(answersShowed, answers);
     for (const auto& answer : answers)
         answersToShow.push_back(answer);
     SetGameField();

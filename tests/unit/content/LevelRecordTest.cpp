@@ -140,6 +140,31 @@ TEST(LevelRecord, RecordTextTakesTheFirstFoundCountDistinctAnswers)
         EXPECT_EQ(progress::RecordText(c.answers, c.toShow, c.showed), c.record) << c.name;
 }
 
+// Found words stored for a puzzle that has since changed at the same level.
+TEST(LevelRecord, RestorableWordsKeepOnlyAnswersOfTheCurrentPuzzle)
+{
+    struct Case {
+        const char* name;
+        Words stored;
+        Words answers;
+        Words kept;
+    };
+    const Case cases[] = {
+        { "same puzzle", { "tea", "eat" }, { "tea", "eat", "ate" }, { "tea", "eat" } },
+        { "an answer dropped", { "eat", "tea" }, { "tea", "ate" }, { "tea" } },
+        { "none still answers", { "letter" }, { "stop", "pots" }, {} },
+        { "repeated entry once", { "tea", "tea" }, { "tea", "ate" }, { "tea" } },
+        { "spelling must match exactly", { "TEA" }, { "tea", "ate" }, {} },
+        // Leaving nothing to find would let any entry win the level: it starts again instead.
+        { "covers every answer", { "ant", "tan" }, { "ant" }, {} },
+        { "record of a bigger puzzle", { "eat", "tea" }, { "eat", "tea" }, {} },
+        { "no answers", { "ant" }, {}, {} },
+        { "nothing stored", {}, { "ant" }, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(progress::RestorableWords(c.stored, c.answers), c.kept) << c.name;
+}
+
 TEST_F(LevelRecordStore, UpdateGameDetailsWritesTheRecordOrEmptiesItOnReplay)
 {
     const Words answers = { "ant", "tan", "nat", "tna", "atn" };
