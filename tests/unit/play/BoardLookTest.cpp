@@ -40,7 +40,7 @@ bool ShownOn(NewGameManager& m, std::string_view name)
 // The first level of each word length in the packaged list: 3 to 8 letters.
 TEST_F(PlayWorld, TilesStayBigAndInsideTheScreenForEveryWordLength)
 {
-    for (const int level : { 1, 61, 296, 741, 1216, 1690 }) {
+    for (const int level : { 1, 63, 298, 750, 1225, 1696 }) {
         SCOPED_TRACE("level " + std::to_string(level));
         NewGameManager& m = OpenPlay(Packaged, level);
         engine.Layout();
@@ -85,7 +85,7 @@ TEST_F(PlayWorld, TilesStayBigAndInsideTheScreenForEveryWordLength)
 // ends with every letter on its new place.
 TEST_F(PlayWorld, ShuffleOnTwoLinesSlidesFromWhereEachLetterWas)
 {
-    NewGameManager& m = OpenPlay(Packaged, 1690);
+    NewGameManager& m = OpenPlay(Packaged, 1696);
     engine.Layout();
     const auto drawnAt = [](ui::Node& slot) {
         ui::Node* face = slot.Find("slideFace");

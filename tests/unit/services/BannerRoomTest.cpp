@@ -38,7 +38,7 @@ TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
     };
     // "letter": the longest single line; the packaged list's first eight-letter word takes two lines,
     // the tallest board.
-    for (const Board& board : { Board { "tea", 3, 6 }, Board { "packaged", 1690, 8 } }) {
+    for (const Board& board : { Board { "tea", 3, 6 }, Board { "packaged", 1696, 8 } }) {
         SCOPED_TRACE(std::string(board.list) + " level " + std::to_string(board.level));
         NewGameManager& m = OpenPlay(board.list, board.level);
         ASSERT_EQ(m.questionSlots.size(), board.letters);

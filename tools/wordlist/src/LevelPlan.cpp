@@ -126,6 +126,7 @@ Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules&
         Level level;
         level.letters = letters;
         std::string meaningless;
+        std::string unsuitable;
         for (const std::string& word : inPlay) {
             const Judgement& judgement = judge1(word);
             if (judgement.verdict == Verdict::Answer) {
@@ -135,6 +136,13 @@ Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules&
             }
             if (judgement.verdict == Verdict::NoMeaning && meaningless.empty())
                 meaningless = word;
+            // Found only through its meaning: blocks the level like a listed word, never left out.
+            if (judgement.verdict == Verdict::Offensive && unsuitable.empty())
+                unsuitable = word;
+        }
+        if (!unsuitable.empty()) {
+            drop("a word up to size " + std::to_string(rules.answerMaxSize) + " is unsuitable", unsuitable);
+            continue;
         }
         if (!meaningless.empty()) {
             drop("a word up to size " + std::to_string(rules.answerMaxSize) + " has no meaning", meaningless);

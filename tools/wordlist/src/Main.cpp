@@ -31,6 +31,8 @@ struct Options {
 // common variants, so that no valid spelling of either side is rejected.
 const std::vector<std::string> Categories
     = { "english-words", "american-words", "british-words", "variant_1-words" };
+// The lists of the spellings the game demands.
+const std::vector<std::string> AmericanCategories = { "english-words", "american-words" };
 
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
@@ -131,10 +133,16 @@ int main(int argc, char** argv)
     auto lexicon = LoadLexicon(options->scowl, Categories, rules.offensiveMaxSize);
     auto wordNet = lexicon ? WordNet::Load(options->wordNet) : std::nullopt;
     auto tables = wordNet ? LoadTables(options->data) : std::nullopt;
-    if (!lexicon || !wordNet || !tables) {
+    // The American spellings: whatever only the British and variant lists add is another spelling.
+    auto american
+        = tables ? LoadLexicon(options->scowl, AmericanCategories, rules.offensiveMaxSize) : std::nullopt;
+    if (!lexicon || !wordNet || !tables || !american) {
         Fail("stopped; " + options->out.string() + " is unchanged");
         return 1;
     }
+    for (const auto& [word, size] : lexicon->sizes)
+        if (!american->sizes.count(word) && !tables->americanAlso.count(word))
+            tables->otherSpellings.insert(word);
     WordJudge judge(*wordNet, *tables);
     Plan plan = PlanLevels(*lexicon, judge, rules);
     if (!CheckLevels(plan.levels)) {

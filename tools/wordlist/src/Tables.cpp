@@ -52,8 +52,12 @@ std::optional<Tables> LoadTables(const std::filesystem::path& folder)
     auto extra = ReadWordTable(folder / OffensiveExtraFile);
     auto whitelist = ReadWordTable(folder / OffensiveWhitelistFile);
     auto notGame = ReadWordTable(folder / NotGameWordsFile);
-    if (!extra || !whitelist || !notGame)
+    auto americanAlso = ReadWordTable(folder / AmericanAlsoFile);
+    auto topics = ReadWordTable(folder / UnsuitableTopicsFile);
+    if (!extra || !whitelist || !notGame || !americanAlso || !topics)
         return std::nullopt;
+    tables.americanAlso = std::move(*americanAlso);
+    tables.unsuitableTopics = std::move(*topics);
     tables.offensiveExtra = std::move(*extra);
     tables.offensiveWhitelist = std::move(*whitelist);
     tables.notGameWords = std::move(*notGame);

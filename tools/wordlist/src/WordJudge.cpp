@@ -86,7 +86,37 @@ std::string WordJudge::NamedBase(const std::string& text)
     return {};
 }
 
+std::string WordJudge::UnsuitableTopic(const std::string& meaning) const
+{
+    std::string word;
+    for (std::size_t i = 0; i <= meaning.size(); ++i) {
+        char c = i < meaning.size() ? meaning[i] : ' ';
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (tables.unsuitableTopics.count(word))
+            return word;
+        word.clear();
+    }
+    return {};
+}
+
 Judgement WordJudge::Judge(const std::string& word) const
+{
+    Judgement judgement = JudgeWord(word);
+    // A word explained as a drug, a bodily or sexual matter is no word for an all-ages game, however
+    // innocent its letters: it blocks its level like an offensive one.
+    if (judgement.verdict == Verdict::Answer) {
+        if (std::string topic = UnsuitableTopic(judgement.meaning.text); !topic.empty()) {
+            judgement.verdict = Verdict::Offensive;
+            judgement.reason = "its meaning is unsuitable (\"" + topic + "\", " + UnsuitableTopicsFile + ")";
+        }
+    }
+    return judgement;
+}
+
+Judgement WordJudge::JudgeWord(const std::string& word) const
 {
     Judgement judgement;
     if (tables.notGameWords.count(word)) {
@@ -96,6 +126,23 @@ Judgement WordJudge::Judge(const std::string& word) const
     }
     if (IsOffensive(word, &judgement.reason)) {
         judgement.verdict = Verdict::Offensive;
+        return judgement;
+    }
+    // Only forms of words in the table: "scalars" is no more a game word than "scalar". A form with
+    // another base too ("wives" from "wife" as well as "wive") stays.
+    std::vector<BaseForm> forms = BaseForms(wordNet, word);
+    if (!forms.empty() && std::all_of(forms.begin(), forms.end(), [this](const BaseForm& form) {
+            return tables.notGameWords.count(form.base) != 0;
+        })) {
+        judgement.verdict = Verdict::Unfamiliar;
+        judgement.reason = "inflection of \"" + forms.front().base + "\" (in " + NotGameWordsFile + ")";
+        return judgement;
+    }
+    // The game spells the American way: a British or variant spelling is never demanded, so a level
+    // never asks for one word twice ("meter" and "metre").
+    if (tables.otherSpellings.count(word)) {
+        judgement.verdict = Verdict::Unfamiliar;
+        judgement.reason = "not an American spelling";
         return judgement;
     }
     if (auto hand = tables.meanings.find(word); hand != tables.meanings.end()) {

@@ -31,7 +31,12 @@ public:
     // Sets `why` to the reason when it is.
     bool IsOffensive(const std::string& word, std::string* why = nullptr) const;
 
+    // The topic word of an unsuitable meaning ("rectum", "narcotic"), or empty when the meaning is fit.
+    std::string UnsuitableTopic(const std::string& meaning) const;
+
 private:
+    // The verdict from the tables and WordNet alone, before the all-ages check of its meaning.
+    Judgement JudgeWord(const std::string& word) const;
     bool IsBlockedBase(const std::string& word, std::string* why) const;
     // The base a meaning is worded through ("Plural of heist — ..." names "heist"), or empty.
     static std::string NamedBase(const std::string& text);

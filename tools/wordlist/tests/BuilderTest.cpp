@@ -138,6 +138,59 @@ TEST_F(TinyWordNet, AHandWrittenInflectionIsAsFamiliarAsItsBase)
     EXPECT_EQ(plan.levels[0].answers[1].tagCount, 60);
 }
 
+TEST_F(TinyWordNet, OnlyAmericanSpellingsAreDemanded)
+{
+    // "ate" stands in for a British spelling of "eat": the level keeps only "eat", and stays a level
+    // only if the single-answer rules let it.
+    Tables tables;
+    tables.otherSpellings = { "ate" };
+    WordJudge judge(*wordNet, tables);
+    EXPECT_EQ(judge.Judge("ate").verdict, Verdict::Unfamiliar);
+    Lexicon lexicon;
+    lexicon.sizes = { { "eat", 10 }, { "ate", 10 } };
+    PlanRules rules;
+    rules.singleMinLength = 3;
+    Plan plan = PlanLevels(lexicon, judge, rules);
+    ASSERT_EQ(plan.levels.size(), 1u);
+    ASSERT_EQ(plan.levels[0].answers.size(), 1u);
+    EXPECT_EQ(plan.levels[0].answers[0].word, "eat");
+    rules.singleMinLength = 4;
+    EXPECT_TRUE(PlanLevels(lexicon, judge, rules).levels.empty());
+}
+
+TEST_F(TinyWordNet, FormsOfNoGameWordsAreNoGameWords)
+{
+    Tables tables;
+    tables.notGameWords = { "tap" };
+    WordJudge judge(*wordNet, tables);
+    for (const char* form : { "taps", "tapped", "tapping" })
+        EXPECT_EQ(judge.Judge(form).verdict, Verdict::Unfamiliar) << form;
+    EXPECT_EQ(judge.Judge("taped").verdict, Verdict::Answer); // From "tape", not "tap".
+}
+
+TEST_F(TinyWordNet, AnUnsuitableMeaningBlocksItsLevel)
+{
+    // "tape" is explained as a strip of cloth; with "cloth" an unsuitable topic the word can neither be
+    // demanded nor be left out for a player to type unrewarded, so "peat" never makes a level alone.
+    Tables tables;
+    tables.unsuitableTopics = { "cloth" };
+    tables.meanings["peat"] = "Partly rotted plant matter dug up and dried for fuel";
+    WordJudge judge(*wordNet, tables);
+    Judgement tape = judge.Judge("tape");
+    EXPECT_EQ(tape.verdict, Verdict::Offensive);
+    EXPECT_NE(tape.reason.find("cloth"), std::string::npos);
+    EXPECT_EQ(judge.Judge("tapes").verdict, Verdict::Offensive); // Its plural's meaning follows it.
+    EXPECT_EQ(judge.Judge("peat").verdict, Verdict::Answer);
+    EXPECT_EQ(judge.UnsuitableTopic("Clothing for winter"), ""); // Whole words only.
+    Lexicon lexicon;
+    lexicon.sizes = { { "tape", 10 }, { "peat", 20 } };
+    PlanRules rules;
+    rules.singleMinLength = 3;
+    Plan plan = PlanLevels(lexicon, judge, rules);
+    EXPECT_TRUE(plan.levels.empty());
+    EXPECT_EQ(plan.report.dropped.count("a word up to size 60 is unsuitable"), 1u);
+}
+
 TEST(TrimDefinition, CutsAtClauseBoundariesAndNeverDangles)
 {
     struct Case {
@@ -179,6 +232,8 @@ protected:
         Write(folder / OffensiveWhitelistFile, "knob\n");
         Write(folder / NotGameWordsFile, "hes\n");
         Write(folder / MeaningsFile, "samba\tA lively Brazilian dance\n");
+        Write(folder / AmericanAlsoFile, "tsar\n");
+        Write(folder / UnsuitableTopicsFile, "rectum\n");
     }
     void TearDown() override { fs::remove_all(folder); }
     fs::path folder;
