@@ -23,24 +23,6 @@ namespace {
         return "?";
     }
 
-    // How far from everyday the hardest answer is: 0 for the most familiar words.
-    int FamiliarityTier(int size)
-    {
-        if (size <= 20)
-            return 0;
-        if (size <= 35)
-            return 1;
-        if (size <= 50)
-            return 2;
-        return 3;
-    }
-
-    // Within one length: more answers and rarer words come later.
-    int Difficulty(const Level& level)
-    {
-        return static_cast<int>(level.answers.size()) - 2 + FamiliarityTier(level.HardestSize());
-    }
-
     bool AnswerFirst(const Answer& a, const Answer& b)
     {
         return std::tie(a.size, b.tagCount, a.word) < std::tie(b.size, a.tagCount, b.word);
@@ -53,12 +35,81 @@ bool IsRare(const Answer& answer, const PlanRules& rules)
     return answer.size >= rules.rareMinSize && answer.tagCount == 0;
 }
 
+int FamiliarityPoints(int size)
+{
+    // SCOWL's sizes, most familiar first: 10, 20, 35, 40, 50, 55, 60.
+    if (size <= 10)
+        return 0;
+    if (size <= 20)
+        return 5;
+    if (size <= 35)
+        return 10;
+    if (size <= 40)
+        return 15;
+    if (size <= 50)
+        return 20;
+    if (size <= 55)
+        return 25;
+    return 30;
+}
+
+int LevelScore(const Level& level)
+{
+    int length = static_cast<int>(level.letters.size());
+    int answers = static_cast<int>(level.answers.size());
+    return 10 * (length - 3) + 5 * (answers - 1) + FamiliarityPoints(level.HardestSize());
+}
+
+namespace {
+
+    // The tag count of the least used of the rarest answers: more use, easier to think of.
+    int HardestTagCount(const Level& level)
+    {
+        int hardestSize = level.HardestSize();
+        int tagCount = 0;
+        bool any = false;
+        for (const Answer& answer : level.answers)
+            if (answer.size == hardestSize && (!any || answer.tagCount < tagCount)) {
+                tagCount = answer.tagCount;
+                any = true;
+            }
+        return tagCount;
+    }
+
+} // namespace
+
 int Level::HardestSize() const
 {
     int hardest = 0;
     for (const Answer& answer : answers)
         hardest = std::max(hardest, answer.size);
     return hardest;
+}
+
+std::vector<Band> Bands(const std::vector<Level>& levels, std::size_t width)
+{
+    std::vector<Band> bands;
+    for (std::size_t start = 0; width > 0 && start < levels.size(); start += width) {
+        std::size_t end = std::min(levels.size(), start + width);
+        double n = static_cast<double>(end - start);
+        Band band;
+        band.first = start + 1;
+        band.last = end;
+        std::vector<int> hardest;
+        for (std::size_t i = start; i < end; ++i) {
+            const Level& level = levels[i];
+            band.meanLength += static_cast<double>(level.letters.size()) / n;
+            band.meanAnswers += static_cast<double>(level.answers.size()) / n;
+            band.singleShare += (level.answers.size() == 1 ? 1.0 : 0.0) / n;
+            band.meanHardestSize += level.HardestSize() / n;
+            band.meanScore += LevelScore(level) / n;
+            hardest.push_back(level.HardestSize());
+        }
+        std::sort(hardest.begin(), hardest.end());
+        band.medianHardestSize = hardest[hardest.size() / 2];
+        bands.push_back(band);
+    }
+    return bands;
 }
 
 unsigned long long Arrangements(std::string letters, unsigned long long cap)
@@ -199,20 +250,15 @@ Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules&
             }
         }
 
-    // The curve: by length; within a length by difficulty; single-answer levels of the most familiar
-    // words spread evenly through the lengths they fit, enough to reach the target.
-    auto byDifficulty = [](const Level& a, const Level& b) {
-        return std::make_tuple(a.letters.size(), Difficulty(a), a.answers.size(), a.HardestSize(), a.letters)
-            < std::make_tuple(b.letters.size(), Difficulty(b), b.answers.size(), b.HardestSize(), b.letters);
-    };
-    std::sort(multis.begin(), multis.end(), byDifficulty);
+    // The curve: one score for every level, so lengths interleave and no length starts over easy.
+    // Single-answer levels of the most familiar words are shared out evenly over the lengths they
+    // fit, enough to reach the target, and take their place by the same score.
     std::sort(singles.begin(), singles.end(), [](const Level& a, const Level& b) {
         const Answer& x = a.answers.front();
         const Answer& y = b.answers.front();
         return std::tie(x.size, y.tagCount, x.word) < std::tie(y.size, x.tagCount, y.word);
     });
     std::size_t wanted = rules.targetLevels > multis.size() ? rules.targetLevels - multis.size() : 0;
-    // Share the singles out over the lengths evenly, taking the most familiar of each length.
     std::map<std::size_t, std::vector<Level>> singlesByLength;
     for (Level& level : singles)
         singlesByLength[level.letters.size()].push_back(std::move(level));
@@ -229,35 +275,19 @@ Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules&
         if (!any)
             break;
     }
-    std::map<std::size_t, std::vector<Level>> multisByLength;
-    for (Level& level : multis)
-        multisByLength[level.letters.size()].push_back(std::move(level));
-    for (const auto& [length, pool] : singlesByLength)
-        multisByLength[length]; // A length with singles only still gets its block.
-    for (auto& [length, block] : multisByLength) {
-        std::vector<Level> chosen;
-        if (auto pool = singlesByLength.find(length); pool != singlesByLength.end()) {
-            std::size_t take = quota[length];
-            for (std::size_t i = 0; i < take; ++i)
-                chosen.push_back(std::move(pool->second[i]));
+    report.multiLevels = static_cast<int>(multis.size());
+    plan.levels = std::move(multis);
+    for (auto& [length, pool] : singlesByLength)
+        for (std::size_t i = 0; i < quota[length]; ++i) {
+            plan.levels.push_back(std::move(pool[i]));
+            ++report.singleLevels;
         }
-        // Merge: single k of n goes after (k+1)/(n+1) of the block, so they spread over the block.
-        std::size_t total = block.size() + chosen.size();
-        std::size_t nextSingle = 0;
-        std::size_t nextMulti = 0;
-        for (std::size_t position = 0; position < total; ++position) {
-            bool placeSingle = nextSingle < chosen.size()
-                && (nextMulti >= block.size()
-                    || (nextSingle + 1) * (total + 1) <= (position + 1) * (chosen.size() + 1));
-            if (placeSingle) {
-                plan.levels.push_back(std::move(chosen[nextSingle++]));
-                ++report.singleLevels;
-            } else {
-                plan.levels.push_back(std::move(block[nextMulti++]));
-                ++report.multiLevels;
-            }
-        }
-    }
+    // Equal scores: the hardest answer met more often in use first, then the letters, which mixes the
+    // lengths of one score rather than running them short to long.
+    std::sort(plan.levels.begin(), plan.levels.end(), [](const Level& a, const Level& b) {
+        return std::make_tuple(LevelScore(a), -HardestTagCount(a), a.letters)
+            < std::make_tuple(LevelScore(b), -HardestTagCount(b), b.letters);
+    });
     return plan;
 }
 

@@ -55,6 +55,29 @@ struct Plan {
 
 Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules& rules);
 
+// Points for how far from everyday a word of this SCOWL size is: 0 for the most familiar, 30 the least.
+int FamiliarityPoints(int size);
+
+// The level's difficulty, the one order of play: 10 a letter past three, 5 an answer past one, plus the
+// familiarity points of the hardest answer. Lengths interleave: a common six-letter pair (35) comes
+// before a rare four-letter pair (40).
+int LevelScore(const Level& level);
+
+// One band of consecutive levels, summed up for the difficulty table.
+struct Band {
+    std::size_t first = 0; // 1-based level ids, inclusive.
+    std::size_t last = 0;
+    double meanLength = 0;
+    double meanAnswers = 0;
+    double singleShare = 0; // Of the band's levels, those with one answer.
+    double meanHardestSize = 0;
+    int medianHardestSize = 0;
+    double meanScore = 0;
+};
+
+// The levels in bands of `width` (the last band may be shorter).
+std::vector<Band> Bands(const std::vector<Level>& levels, std::size_t width);
+
 // Distinct arrangements of the letters, capped at `cap`.
 unsigned long long Arrangements(std::string letters, unsigned long long cap);
 

@@ -8,6 +8,7 @@
 #include "WordNet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -120,6 +121,17 @@ void PrintCounts(const Plan& plan, std::ostream& out)
     out << "words removed (up to size 70 for offence, 60 otherwise):\n";
     for (const auto& [kind, count] : report.removedWords)
         out << "  " << count << "  " << kind << '\n';
+    // The difficulty table, ready for the README.
+    out << "| levels | mean length | mean answers | one answer | hardest size: mean | median | mean score "
+           "|\n";
+    out << "|---|---|---|---|---|---|---|\n";
+    char row[160];
+    for (const Band& band : Bands(plan.levels, 200)) {
+        std::snprintf(row, sizeof row, "| %zu–%zu | %.2f | %.2f | %.0f%% | %.1f | %d | %.1f |\n", band.first,
+            band.last, band.meanLength, band.meanAnswers, 100 * band.singleShare, band.meanHardestSize,
+            band.medianHardestSize, band.meanScore);
+        out << row;
+    }
 }
 
 } // namespace

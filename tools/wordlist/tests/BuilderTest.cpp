@@ -191,6 +191,61 @@ TEST_F(TinyWordNet, AnUnsuitableMeaningBlocksItsLevel)
     EXPECT_EQ(plan.report.dropped.count("a word up to size 60 is unsuitable"), 1u);
 }
 
+TEST_F(TinyWordNet, LevelsClimbByOneScoreAcrossLengths)
+{
+    // A pair of everyday four-letter words is easier than a three-letter pair with a rare answer: the
+    // longer level comes first rather than every length starting over from easy.
+    Tables tables;
+    tables.meanings["peat"] = "Partly rotted plant matter dug up and dried for fuel";
+    WordJudge judge(*wordNet, tables);
+    Lexicon lexicon;
+    lexicon.sizes = { { "eat", 10 }, { "ate", 50 }, { "tape", 10 }, { "peat", 10 } };
+    Plan plan = PlanLevels(lexicon, judge, PlanRules {});
+    ASSERT_EQ(plan.levels.size(), 2u);
+    EXPECT_EQ(plan.levels[0].letters, "aept");
+    EXPECT_EQ(plan.levels[1].letters, "aet");
+    EXPECT_LT(LevelScore(plan.levels[0]), LevelScore(plan.levels[1]));
+}
+
+TEST(LevelScore, WeighsLengthAnswersAndTheHardestAnswer)
+{
+    auto level = [](std::string letters, std::vector<int> sizes) {
+        Level made;
+        made.letters = std::move(letters);
+        for (int size : sizes)
+            made.answers.push_back(Answer { "w", "m", size, 0 });
+        return made;
+    };
+    struct Case {
+        Level level;
+        int score;
+    };
+    const Case cases[] = {
+        { level("act", { 10, 10 }), 5 },
+        { level("aest", { 10, 20 }), 20 },
+        { level("acehrt", { 10, 10, 35 }), 50 },
+        { level("aegilnrt", { 35 }), 60 },
+        { level("aet", { 10, 60 }), 35 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelScore(c.level), c.score) << c.level.letters;
+
+    // Bands sum up consecutive levels; the last one may be short.
+    std::vector<Level> levels;
+    for (const Case& c : cases)
+        levels.push_back(c.level);
+    std::vector<Band> bands = Bands(levels, 2);
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands[0].first, 1u);
+    EXPECT_EQ(bands[0].last, 2u);
+    EXPECT_DOUBLE_EQ(bands[0].meanLength, 3.5);
+    EXPECT_DOUBLE_EQ(bands[0].meanScore, 12.5);
+    EXPECT_DOUBLE_EQ(bands[1].singleShare, 0.5);
+    EXPECT_EQ(bands[1].medianHardestSize, 35);
+    EXPECT_EQ(bands[2].last, 5u);
+    EXPECT_DOUBLE_EQ(bands[2].meanAnswers, 2.0);
+}
+
 TEST(TrimDefinition, CutsAtClauseBoundariesAndNeverDangles)
 {
     struct Case {
