@@ -126,16 +126,17 @@ TEST(WordList, PackagedListRisesFromEasyToHardAndHoldsNoListedWord)
     EXPECT_GT(listed.size(), 400u) << "the filter lists are not under " << data;
 
     std::string previousLetters;
-    std::size_t previousLength = 0;
+    std::size_t longest = 0;
     for (std::size_t i = 0; i < words.Size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
         json::Value options = words[i]["correct_options"];
         json::Value meanings = words[i]["meanings"];
         ASSERT_TRUE(options.IsArray() && options.Size() > 0);
         std::string letters(options[0].AsString().value_or(""));
-        // Longer words come later: the curve never falls back to a shorter length.
-        EXPECT_GE(letters.size(), previousLength);
-        previousLength = letters.size();
+        // The climb starts on short words; after that lengths interleave by difficulty.
+        if (i < 10)
+            EXPECT_EQ(letters.size(), 3u);
+        longest = std::max(longest, letters.size());
         std::sort(letters.begin(), letters.end());
         EXPECT_NE(letters, previousLetters) << "two levels in a row with the same letters";
         previousLetters = letters;
@@ -149,6 +150,7 @@ TEST(WordList, PackagedListRisesFromEasyToHardAndHoldsNoListedWord)
                 << "meaning of \"" << word << "\" does not start as a sentence";
         }
     }
+    EXPECT_EQ(longest, 8u);
 }
 
 } // namespace

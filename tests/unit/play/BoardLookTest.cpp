@@ -1,6 +1,7 @@
 // BoardLookTest.cpp — how the play screen lays out the board for the player: tile sizes and lines for
 // every word length of the packaged list, the shuffle's slide across lines, the controls row and the hint
 // badge.
+#include "../PackagedLevels.h"
 #include "../TestWorld.h"
 
 #include <algorithm>
@@ -40,8 +41,11 @@ bool ShownOn(NewGameManager& m, std::string_view name)
 // The first level of each word length in the packaged list: 3 to 8 letters.
 TEST_F(PlayWorld, TilesStayBigAndInsideTheScreenForEveryWordLength)
 {
-    for (const int level : { 1, 63, 298, 750, 1225, 1696 }) {
-        SCOPED_TRACE("level " + std::to_string(level));
+    const std::map<std::size_t, int> firstOfLength = testworld::FirstPackagedLevelOfEachLength();
+    ASSERT_EQ(firstOfLength.size(), 6u);
+    ASSERT_EQ(firstOfLength.begin()->first, 3u);
+    for (const auto& [length, level] : firstOfLength) {
+        SCOPED_TRACE(std::to_string(length) + " letters, level " + std::to_string(level));
         NewGameManager& m = OpenPlay(Packaged, level);
         engine.Layout();
         const std::size_t n = m.questionSlots.size();
@@ -85,7 +89,7 @@ TEST_F(PlayWorld, TilesStayBigAndInsideTheScreenForEveryWordLength)
 // ends with every letter on its new place.
 TEST_F(PlayWorld, ShuffleOnTwoLinesSlidesFromWhereEachLetterWas)
 {
-    NewGameManager& m = OpenPlay(Packaged, 1696);
+    NewGameManager& m = OpenPlay(Packaged, testworld::FirstPackagedLevelOfEachLength().at(8));
     engine.Layout();
     const auto drawnAt = [](ui::Node& slot) {
         ui::Node* face = slot.Find("slideFace");

@@ -1,6 +1,7 @@
 // BannerRoomTest.cpp — the banner strip along the bottom of the screen never lies over a control of the
 // play screen, with every panel shown and the widest board laid out, nor of the main menu and its level
 // page with a page of level cards.
+#include "../PackagedLevels.h"
 #include "../TestWorld.h"
 
 #include <functional>
@@ -38,7 +39,8 @@ TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
     };
     // "letter": the longest single line; the packaged list's first eight-letter word takes two lines,
     // the tallest board.
-    for (const Board& board : { Board { "tea", 3, 6 }, Board { "packaged", 1696, 8 } }) {
+    const int firstEight = testworld::FirstPackagedLevelOfEachLength().at(8);
+    for (const Board& board : { Board { "tea", 3, 6 }, Board { "packaged", firstEight, 8 } }) {
         SCOPED_TRACE(std::string(board.list) + " level " + std::to_string(board.level));
         NewGameManager& m = OpenPlay(board.list, board.level);
         ASSERT_EQ(m.questionSlots.size(), board.letters);
