@@ -196,15 +196,29 @@ struct Outcome {
     }
 };
 
-Outcome Play(const Sandbox& box, const std::string& commands, std::vector<std::string> extra = {})
+// Ends a game's input and collects what it said.
+Outcome Finish(Game& game)
 {
-    Game game(box, std::move(extra));
-    game.Send(commands);
     Outcome run;
     run.status = game.Finish();
     run.log = game.Log();
     run.answers = game.answers;
     return run;
+}
+
+Outcome Play(const Sandbox& box, const std::string& commands, std::vector<std::string> extra = {})
+{
+    Game game(box, std::move(extra));
+    game.Send(commands);
+    return Finish(game);
+}
+
+// The not-saved notice is up on every screen, saying that another program holds the save file.
+void ExpectFileInUseNotice(const json::Document& dump)
+{
+    EXPECT_EQ(dump.Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), true);
+    EXPECT_EQ(dump.Root()["nodes"]["saveProblemText"]["text"].AsString(),
+        "Progress is not being saved: another program is using the save file.");
 }
 
 // An in-process read with the log captured.
@@ -354,17 +368,11 @@ const DamageCase kCases[] = {
             game.Send("pref set Sound int 0\npref set PlayCount int 7\npref get PlayCount\nwait 1\ndump\n");
             EXPECT_EQ(game.ReadLine(), R"({"pref":"PlayCount","value":7})") << "the change is read back";
             json::Document locked = json::Document::Parse(game.ReadLine());
-            EXPECT_EQ(locked.Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), true);
-            EXPECT_EQ(locked.Root()["nodes"]["saveProblemText"]["text"].AsString(),
-                "Progress is not being saved: another program is using the save file.");
+            ExpectFileInUseNotice(locked);
             sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(holder);
             game.Send("wait 2\ndump\n");
-            Outcome run;
-            run.status = game.Finish();
-            run.log = game.Log();
-            run.answers = game.answers;
-            return run;
+            return Finish(game);
         },
         0,
         { "Preferences: cannot set 'Sound' in {data}/prefs.sqlite: ",
@@ -393,17 +401,11 @@ const DamageCase kCases[] = {
             EXPECT_EQ(game.ReadLine(), R"({"pref":"NextLevel","value":3})") << "the saved progress is read";
             json::Document held = json::Document::Parse(game.ReadLine());
             EXPECT_EQ(held.Root()["app"]["ended"].AsBool(), false);
-            EXPECT_EQ(held.Root()["nodes"]["saveProblemNotice"]["active"].AsBool(), true);
-            EXPECT_EQ(held.Root()["nodes"]["saveProblemText"]["text"].AsString(),
-                "Progress is not being saved: another program is using the save file.");
+            ExpectFileInUseNotice(held);
             sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(holder);
             game.Send("wait 2\ndump\n");
-            Outcome run;
-            run.status = game.Finish();
-            run.log = game.Log();
-            run.answers = game.answers;
-            return run;
+            return Finish(game);
         },
         0,
         { "Preferences: {data}/prefs.sqlite is in use by another program: ",
