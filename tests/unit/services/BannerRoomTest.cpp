@@ -4,8 +4,6 @@
 #include "../PackagedLevels.h"
 #include "../TestWorld.h"
 
-#include <functional>
-
 using testworld::MenuWorld;
 using testworld::PlayWorld;
 
@@ -28,6 +26,21 @@ void ShowAll(ui::Node& n)
         ShowAll(*c);
 }
 
+// Counts the controls under `n` (templates left out), failing on each that reaches into the banner.
+int CheckControlsClearOfTheBanner(ui::Node& n)
+{
+    if (IsTemplate(n))
+        return 0;
+    int controls = 0;
+    if (IsControl(n)) {
+        ++controls;
+        EXPECT_LE(n.worldRect.y + n.worldRect.h, BannerTop + 0.01f) << n.Name() << " reaches into the banner";
+    }
+    for (auto& c : n.Children())
+        controls += CheckControlsClearOfTheBanner(*c);
+    return controls;
+}
+
 } // namespace
 
 TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
@@ -46,19 +59,7 @@ TEST_F(PlayWorld, NoControlOfThePlayScreenLiesUnderTheBanner)
         ASSERT_EQ(m.questionSlots.size(), board.letters);
         ShowAll(m.GetNode());
         engine.Layout();
-        int controls = 0;
-        std::function<void(ui::Node&)> check = [&](ui::Node& n) {
-            if (IsTemplate(n))
-                return;
-            if (IsControl(n)) {
-                ++controls;
-                EXPECT_LE(n.worldRect.y + n.worldRect.h, BannerTop + 0.01f)
-                    << n.Name() << " reaches into the banner";
-            }
-            for (auto& c : n.Children())
-                check(*c);
-        };
-        check(m.GetNode());
+        const int controls = CheckControlsClearOfTheBanner(m.GetNode());
         // Twenty buttons and views on the screen and its panels, and the slots of both rows.
         EXPECT_GE(controls, 20 + 2 * static_cast<int>(board.letters));
     }
@@ -75,19 +76,7 @@ TEST_F(MenuWorld, NoControlOfTheMenuOrTheLevelPageLiesUnderTheBanner)
     ui::Node& screen = Menu().GetNode();
     ShowAll(screen);
     engine.Layout();
-    int controls = 0;
-    std::function<void(ui::Node&)> check = [&](ui::Node& n) {
-        if (IsTemplate(n))
-            return;
-        if (IsControl(n)) {
-            ++controls;
-            EXPECT_LE(n.worldRect.y + n.worldRect.h, BannerTop + 0.01f)
-                << n.Name() << " reaches into the banner";
-        }
-        for (auto& c : n.Children())
-            check(*c);
-    };
-    check(screen);
+    const int controls = CheckControlsClearOfTheBanner(screen);
     // The menu's buttons and panels, the page's back, sound, Prev and Next, and the twenty cards.
     EXPECT_GE(controls, 32);
 }
