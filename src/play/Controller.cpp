@@ -107,6 +107,8 @@ void NewGameManager::BindDesignerFields(ui::Node& root)
     paginationToggleTemplate = Need(root, "paginationToggleTemplate", "the meanings pages are not built");
     meaningBlockScrollRect = Need(root, "meaningBlockScrollRect", "the meanings pages are not built");
     paginationToggle = Need(root, "paginationToggle", "the meanings pages are not built");
+    foundWordsArea = Need(root, "foundWordsArea", "the found words are not shown");
+    foundWordTemplate = Need(root, "foundWordTemplate", "the found words are not shown");
 }
 
 void NewGameManager::BindOperations()

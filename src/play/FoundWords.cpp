@@ -100,14 +100,6 @@ std::string foundwords::ChipText(const std::string& answer, bool found, const st
 
 void NewGameManager::SetFoundWords()
 {
-    if (!isFoundWordsBound) {
-        isFoundWordsBound = true;
-        foundWordsArea = GetNode().Find("foundWordsArea");
-        foundWordTemplate = GetNode().Find("foundWordTemplate");
-        if (!foundWordsArea || !foundWordTemplate)
-            platform::Log::Warn("GamePlay: layout has no 'foundWordsArea' or 'foundWordTemplate'; the found "
-                                "words are not shown");
-    }
     // A new board: the row's motion stops, its step is taken back, and its scale is the board's own.
     StopRoutine(trayMotion);
     if (answerContent) {

@@ -265,7 +265,6 @@ public:
     platform::TimedRoutine AnswerTrayMotion(bool right, double startedAt);
     ui::Node* foundWordsArea = nullptr;
     ui::Node* foundWordTemplate = nullptr;
-    bool isFoundWordsBound = false;
     std::vector<ui::Node*> foundWordChips; // One per answer, in the catalogue's order; never owned here.
     // Per answer: the hinted capitals at their places, blanks elsewhere.
     std::vector<std::string> hintLetters;
