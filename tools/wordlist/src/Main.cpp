@@ -102,7 +102,8 @@ void PrintCounts(const Plan& plan, std::ostream& out)
     const PlanReport& report = plan.report;
     out << "groups of two or more words up to size 60: " << report.groups << '\n';
     out << "levels: " << plan.levels.size() << " (" << report.multiLevels << " with two or more answers, "
-        << report.singleLevels << " with one)\n";
+        << report.singleLevels << " with one); " << report.laterLevels
+        << " moved after the first 300 for a less than everyday answer\n";
     std::map<std::size_t, int> byLength;
     std::map<std::size_t, int> byAnswers;
     for (const Level& level : plan.levels) {
@@ -122,14 +123,14 @@ void PrintCounts(const Plan& plan, std::ostream& out)
     for (const auto& [kind, count] : report.removedWords)
         out << "  " << count << "  " << kind << '\n';
     // The difficulty table, ready for the README.
-    out << "| levels | mean length | mean answers | one answer | hardest size: mean | median | mean score "
-           "|\n";
-    out << "|---|---|---|---|---|---|---|\n";
+    out << "| levels | mean length | mean answers | one answer | hardest Zipf: mean | lowest | hardest size: "
+           "median | mean score |\n";
+    out << "|---|---|---|---|---|---|---|---|\n";
     char row[160];
     for (const Band& band : Bands(plan.levels, 200)) {
-        std::snprintf(row, sizeof row, "| %zu–%zu | %.2f | %.2f | %.0f%% | %.1f | %d | %.1f |\n", band.first,
-            band.last, band.meanLength, band.meanAnswers, 100 * band.singleShare, band.meanHardestSize,
-            band.medianHardestSize, band.meanScore);
+        std::snprintf(row, sizeof row, "| %zu–%zu | %.2f | %.2f | %.0f%% | %.2f | %.2f | %d | %.1f |\n",
+            band.first, band.last, band.meanLength, band.meanAnswers, 100 * band.singleShare,
+            band.meanHardestFamiliarity, band.minHardestFamiliarity, band.medianHardestSize, band.meanScore);
         out << row;
     }
 }
@@ -143,6 +144,8 @@ int main(int argc, char** argv)
         return 2;
     PlanRules rules;
     auto lexicon = LoadLexicon(options->scowl, Categories, rules.offensiveMaxSize);
+    if (lexicon && !LoadSpokenCounts(options->data / SpokenCountsFile, *lexicon))
+        lexicon.reset();
     auto wordNet = lexicon ? WordNet::Load(options->wordNet) : std::nullopt;
     auto tables = wordNet ? LoadTables(options->data) : std::nullopt;
     // The American spellings: whatever only the British and variant lists add is another spelling.
