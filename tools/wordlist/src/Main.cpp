@@ -3,6 +3,7 @@
 #include "Input.h"
 #include "LevelPlan.h"
 #include "Lexicon.h"
+#include "Meaning.h"
 #include "Tables.h"
 #include "WordJudge.h"
 #include "WordNet.h"
@@ -26,6 +27,7 @@ struct Options {
     std::filesystem::path data;
     std::filesystem::path out;
     std::filesystem::path report; // Optional: every removed word and dropped group, for review.
+    std::filesystem::path lint; // Optional: word, meaning and rule of every meaning the lint flags.
 };
 
 // The lists a level's words come from: the common spellings, the American ones and the British ones and
@@ -50,13 +52,16 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.out = argv[i + 1];
         else if (flag == "--report")
             options.report = argv[i + 1];
+        else if (flag == "--lint")
+            options.lint = argv[i + 1];
         else {
             Fail("unknown option " + flag);
             return std::nullopt;
         }
     }
     if (argc % 2 == 0 || options.data.empty() || options.out.empty()) {
-        Fail("usage: wordlist-builder --data DIR --out FILE [--scowl DIR] [--wordnet DIR] [--report FILE]");
+        Fail("usage: wordlist-builder --data DIR --out FILE [--scowl DIR] [--wordnet DIR] [--report FILE] "
+             "[--lint FILE]");
         return std::nullopt;
     }
     return options;
@@ -164,8 +169,23 @@ int main(int argc, char** argv)
         Fail("stopped; " + options->out.string() + " is unchanged");
         return 1;
     }
+    // The meaning lint: what a reader should look at first.
+    std::map<std::string, int> lintCounts;
+    std::string lintText;
+    std::vector<std::string> lintLines;
+    for (const Level& level : plan.levels)
+        for (const Answer& answer : level.answers)
+            for (const std::string& rule : LintMeaning(answer.word, answer.meaning)) {
+                ++lintCounts[rule];
+                lintText += answer.word + '\t' + answer.meaning + '\t' + rule + '\n';
+                lintLines.push_back("lint " + answer.word + ": " + rule + ": " + answer.meaning);
+            }
+    if (!options->lint.empty() && !WriteAtomically(options->lint, lintText))
+        return 1;
     if (!options->report.empty()) {
         std::string text;
+        for (const std::string& line : lintLines)
+            text += line + '\n';
         for (const std::string& line : plan.report.droppedExamples)
             text += "dropped " + line + '\n';
         for (const std::string& line : plan.report.removedLines)
@@ -176,5 +196,9 @@ int main(int argc, char** argv)
     if (!WriteAtomically(options->out, CatalogueText(plan.levels)))
         return 1;
     PrintCounts(plan, std::cout);
+    std::cout << "meaning lint:";
+    for (const auto& [rule, count] : lintCounts)
+        std::cout << "  " << count << ' ' << rule << ';';
+    std::cout << '\n';
     return 0;
 }

@@ -92,9 +92,9 @@ TEST_F(TinyWordNet, BaseFormsFollowTheExceptionsAndSpellingRules)
         { "taped", "tape", Inflection::Past }, // Not "tap": that would be "tapped".
         { "tapped", "tap", Inflection::Past }, // The doubled consonant undone.
         { "loges", "loge", Inflection::Plural }, // Not "log" + "es".
-        { "eats", "eat", Inflection::ThirdPerson },
+        { "eats", "eat", Inflection::ThirdPerson }, // Regular endings.
         { "eating", "eat", Inflection::PresentParticiple },
-        { "glass", "", Inflection::Plural },
+        { "glass", "", Inflection::Plural }, // No plural of "glas".
     };
     for (const Case& c : cases) {
         std::vector<BaseForm> forms = BaseForms(*wordNet, c.word);
@@ -387,6 +387,14 @@ TEST(TrimDefinition, CutsAtClauseBoundariesAndNeverDangles)
         { "a long word list that goes on and on without a single comma in it", 30,
             "a long word list that goes" },
         { "the courage to carry on", 90, "the courage to carry on" }, // Not cut: its last word stays.
+        // The aside at the end goes for length, and the word it followed would dangle.
+        { "to cause something to be put onto (a surface, a shelf or a table or some other place)", 40,
+            "to cause something to be put" },
+        { "a long and winding account that is told upon (a stage, a screen or the radio)", 60,
+            "a long and winding account that is told" },
+        // Only a preposition, article or conjunction goes then: "being" ends this one whole.
+        { "to have the quality of being; (copula, used with an adjective or a predicate noun)", 40,
+            "to have the quality of being" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(TrimDefinition(c.gloss, c.limit), c.trimmed) << c.gloss;
