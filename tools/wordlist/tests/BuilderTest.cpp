@@ -60,13 +60,14 @@ protected:
             "00002000 34 v 01 eat 0 000 | take in solid food; \"She ate a banana\"\n"
             "00002100 35 v 01 tape 0 000 | fasten or attach with tape\n"
             "00002200 35 v 01 tap 0 000 | strike lightly\n"
-            "00002300 38 v 01 log 0 000 | enter into a log\n");
+            "00002300 38 v 01 log 0 000 | enter into a log\n"
+            "00002400 42 v 01 be 0 000 | have the quality of being\n");
         Write(folder / "index.noun",
             "loge n 1 0 1 0 00001000\nmars n 1 0 1 0 00001100\nzonk n 1 0 1 0 00001200\n"
             "tape n 1 0 1 0 00001300\ntap n 1 0 1 0 00001400\nmug n 2 0 2 0 00001500 00001600\n");
         Write(folder / "index.verb",
             "eat v 1 0 1 1 00002000\ntape v 1 0 1 0 00002100\ntap v 1 0 1 1 00002200\nlog v 1 0 1 0 "
-            "00002300\n");
+            "00002300\nbe v 1 0 1 0 00002400\n");
         Write(folder / "verb.exc", "ate eat\n");
         Write(folder / "cntlist.rev", "eat%2:34:00:: 1 60\ntap%2:35:00:: 1 5\nmug%1:06:00:: 1 3\n");
         for (const char* empty :
@@ -95,6 +96,7 @@ TEST_F(TinyWordNet, BaseFormsFollowTheExceptionsAndSpellingRules)
         { "eats", "eat", Inflection::ThirdPerson }, // Regular endings.
         { "eating", "eat", Inflection::PresentParticiple },
         { "glass", "", Inflection::Plural }, // No plural of "glas".
+        { "bed", "", Inflection::Past }, // No "be" + "d": a regular ending needs a stem of two letters.
     };
     for (const Case& c : cases) {
         std::vector<BaseForm> forms = BaseForms(*wordNet, c.word);
