@@ -350,6 +350,14 @@ void Engine::KeyUp(int key)
 {
     platform::PostToMainThread([key] { platform::Input::Release(static_cast<platform::Key>(key)); });
 }
+void Engine::LetterDown(char letter)
+{
+    platform::PostToMainThread([letter] { platform::Input::LetterDown(letter); });
+}
+void Engine::LetterUp(char letter)
+{
+    platform::PostToMainThread([letter] { platform::Input::LetterUp(letter); });
+}
 
 void Engine::FocusChanged(bool hasFocus)
 {

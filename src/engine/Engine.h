@@ -51,6 +51,9 @@ public:
     void PointerUp(ui::Vec2 p);
     void KeyDown(int key); // platform::Key as int
     void KeyUp(int key);
+    // A letter key ('a' to 'z') of a keyboard; whether it types is decided when it is delivered.
+    void LetterDown(char letter);
+    void LetterUp(char letter);
     void FocusChanged(bool hasFocus);
 
     // Lays out the screen and the overlays for the reference resolution.

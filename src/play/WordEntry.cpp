@@ -81,6 +81,8 @@ void NewGameManager::OnAnswerBlockTapped(NewLetterSlot& slot)
         q.DisableQuestionBlock();
         q.letterExists = false;
         StartTravel(slot.questionBlock.Node(), q.questionBlock.Node());
+        std::erase(placedOrder, &slot);
+        placedOrder.push_back(&slot);
     } else if (!currentQnsSlot && slot.letterExists && !slot.isDisabled) {
         PlayRemoveSound();
         // The question slot that takes the letter back is the one whose letter comes back into view.
@@ -234,6 +236,7 @@ void NewGameManager::RemoveBothSlots()
         StopRoutine(id);
     letterReturns.clear();
     StopTravels();
+    placedOrder.clear();
     for (ui::Node* row : { questionContent, answerContent }) {
         if (!row)
             continue;

@@ -269,14 +269,20 @@ std::string Driver::Do(const DriverCommand& cmd, std::ostream& out)
         return Tap(cmd);
     if (verb == "swipe")
         return Swipe(cmd);
+    if (verb == "type")
+        return Type(w[1]);
     if (verb == "key") {
         platform::Key key;
         if (w[1] == "back")
             key = platform::Key::Back;
         else if (w[1] == "p")
             key = platform::Key::P;
+        else if (w[1] == "backspace")
+            key = platform::Key::Backspace;
+        else if (w[1] == "space")
+            key = platform::Key::Space;
         else
-            return "key takes back or p";
+            return "key takes back or p (or backspace or space)";
         engine.KeyDown(static_cast<int>(key));
         engine.KeyUp(static_cast<int>(key));
         Frames(1);
@@ -308,7 +314,7 @@ std::string Driver::Open(const DriverCommand& cmd)
     return {};
 }
 
-std::string Driver::TapNode(ui::Node* node, const std::string& what)
+std::string Driver::Reachable(ui::Node* node, const std::string& what)
 {
     if (!node)
         return "no node " + what;
@@ -321,6 +327,14 @@ std::string Driver::TapNode(ui::Node* node, const std::string& what)
         hit = ui::HitTest(*engine.Root(), c);
     if (CoveredBy(*node, hit))
         return what + " is covered by '" + hit->Name() + "'";
+    return {};
+}
+
+std::string Driver::TapNode(ui::Node* node, const std::string& what)
+{
+    if (auto error = Reachable(node, what); !error.empty())
+        return error;
+    ui::Vec2 c = node->worldRect.Centre();
     engine.PointerDown(c);
     engine.PointerUp(c);
     Frames(1);
@@ -337,14 +351,7 @@ std::string Driver::Tap(const DriverCommand& cmd)
             return "tap " + kind + " takes a number";
         if (kind != "question" && kind != "answer" && kind != "level" && kind != "game" && kind != "toggle")
             return "tap takes NAME, PATH, @Operation, or question|answer|level|game|toggle N";
-        ui::Node* target = nullptr;
-        for (auto* b : engine.ScreenBehaviours())
-            if (!target && !b->destroyed && b->enabledState)
-                target = b->DriverTarget(kind, int(*index));
-        for (auto& o : engine.AppObjects())
-            if (!target)
-                target = o->DriverTarget(kind, int(*index));
-        return TapNode(target, kind + " " + w[2]);
+        return TapNode(Target(kind, int(*index)), kind + " " + w[2]);
     }
     const std::string& name = w[1];
     if (!name.empty() && name[0] == '@') {
@@ -358,6 +365,36 @@ std::string Driver::Tap(const DriverCommand& cmd)
         return TapNode(found, "'" + name + "'");
     }
     return TapNode(engine.FindNode(name), "'" + name + "'");
+}
+
+ui::Node* Driver::Target(const std::string& kind, int index)
+{
+    ui::Node* target = nullptr;
+    for (auto* b : engine.ScreenBehaviours())
+        if (!target && !b->destroyed && b->enabledState)
+            target = b->DriverTarget(kind, index);
+    for (auto& o : engine.AppObjects())
+        if (!target)
+            target = o->DriverTarget(kind, index);
+    return target;
+}
+
+std::string Driver::Type(const std::string& letters)
+{
+    // Checked whole first: a command that fails runs no frame.
+    for (char c : letters)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return "type takes letters a to z";
+    // Each letter as its key on a keyboard: down and up in one frame.
+    for (char c : letters) {
+        const char letter = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        engine.LetterDown(letter);
+        engine.LetterUp(letter);
+        Frames(1);
+        if (engine.HasEnded())
+            break;
+    }
+    return {};
 }
 
 std::string Driver::Swipe(const DriverCommand& cmd)
