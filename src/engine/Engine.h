@@ -89,6 +89,8 @@ private:
     void HandlePointerDown(ui::Vec2 p);
     void HandlePointerMove(ui::Vec2 p);
     void HandlePointerUp(ui::Vec2 p);
+    // Tells the pressed draggable button of its drag; false when it is gone.
+    bool RaiseDrag(ui::DragStep::Phase phase, ui::Vec2 p, ui::Node* target = nullptr);
     void Animate(double dt);
 
     std::unique_ptr<ui::Node> screenRoot;
@@ -106,6 +108,7 @@ private:
         std::uint64_t dragId = 0;
         ui::Vec2 start, last;
         bool dragging = false;
+        bool lifts = false; // The press began on a draggable button (handlerId); it drags that, not a view.
         float pageOffsetAtStart = 0; // A paged view's position when the drag began.
     } press;
 };

@@ -236,6 +236,7 @@ void NewGameManager::RemoveBothSlots()
         StopRoutine(id);
     letterReturns.clear();
     StopTravels();
+    EndTileDrag(false);
     placedOrder.clear();
     for (ui::Node* row : { questionContent, answerContent }) {
         if (!row)
@@ -290,6 +291,16 @@ void NewGameManager::StopTravels()
     for (const TileTravel& t : tileTravels)
         Land(t);
     tileTravels.clear();
+}
+
+void NewGameManager::LandTravel(ui::Node* tile)
+{
+    std::erase_if(tileTravels, [tile](const TileTravel& t) {
+        if (t.tile != tile)
+            return false;
+        Land(t);
+        return true;
+    });
 }
 
 platform::TimedRoutine NewGameManager::TravelTiles(std::uint64_t board)

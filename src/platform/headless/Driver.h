@@ -53,6 +53,7 @@ private:
     std::string Tap(const DriverCommand& cmd);
     std::string TapNode(ui::Node* node, const std::string& what);
     std::string Swipe(const DriverCommand& cmd);
+    std::string Drag(const DriverCommand& cmd);
     std::string Type(const std::string& letters);
     // The node of `tap KIND I` (question, answer, level, game, toggle), or null.
     ui::Node* Target(const std::string& kind, int index);
