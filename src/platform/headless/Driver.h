@@ -53,6 +53,12 @@ private:
     std::string Tap(const DriverCommand& cmd);
     std::string TapNode(ui::Node* node, const std::string& what);
     std::string Swipe(const DriverCommand& cmd);
+    std::string Drag(const DriverCommand& cmd);
+    std::string Type(const std::string& letters);
+    // The node of `tap KIND I` (question, answer, level, game, toggle), or null.
+    ui::Node* Target(const std::string& kind, int index);
+    // Empty when a tap at the node's centre would reach it, else why not.
+    std::string Reachable(ui::Node* node, const std::string& what);
     std::string Pref(const DriverCommand& cmd, std::ostream& out);
     std::string Open(const DriverCommand& cmd);
     void Frames(long count);
