@@ -6,6 +6,7 @@
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlRenderer.h"
@@ -213,6 +214,15 @@ namespace {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return std::nullopt;
         }
+        // Where GL would only run on the CPU, the software renderer draws the same pixels into the
+        // window's own surface for a third of the memory; the GPU's renderer is kept for real drivers.
+        RendererDecision choice = options.software
+            ? RendererDecision { false, "software drawing asked for" }
+            : ChooseRenderer(ReadRendererFacts(), ProbeGlRendererInChild);
+        platform::Log::Info(std::string("Desktop: ") + (choice.accelerated ? "accelerated" : "software")
+            + " renderer (" + choice.why + ")");
+        if (!choice.accelerated)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // The surface must not go through GL either.
         Window w;
         w.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
             options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -222,11 +232,11 @@ namespace {
             return std::nullopt;
         }
         SDL_SetWindowMinimumSize(w.window.get(), 180, 320);
-        if (!options.software)
+        if (choice.accelerated)
             w.renderer.reset(
                 SDL_CreateRenderer(w.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!w.renderer) {
-            if (!options.software)
+            if (choice.accelerated)
                 platform::Log::Info(std::string("Desktop: no accelerated renderer (") + SDL_GetError()
                     + "); drawing in software");
             // Plain software: the window's pixels go straight to the display, with no GL stack.
