@@ -6,6 +6,8 @@
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/desktop/IdleWait.h"
 #include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
@@ -20,8 +22,6 @@ namespace desktop {
 namespace {
     constexpr double MaxFrameSeconds = 0.1; // A longer frame (a hitch) counts as this much.
     constexpr double NominalFrameSeconds = 1.0 / 60;
-    // Idle waits wake at least this often: work posted from other threads has no event of its own.
-    constexpr int IdleWakeMs = 250;
     // Frames run after any activity before idling, so a screen load requested in a frame happens and
     // the new screen's controllers reach their first frame.
     constexpr int SettleFrames = 2;
@@ -40,13 +40,13 @@ namespace {
         return false;
     }
 
-    // Milliseconds until the next routine deadline in real time, at most IdleWakeMs.
-    int IdleTimeout(double deadline, bool stopped)
+    // The SDL event that work posted from another thread pushes to wake an idle loop.
+    Uint32 wakeEventType = 0;
+    void PushWakeEvent()
     {
-        if (stopped || deadline < 0 || platform::GameTime::TimeScale() <= 0)
-            return IdleWakeMs;
-        double seconds = (deadline - platform::GameTime::Time()) / platform::GameTime::TimeScale();
-        return int(std::clamp(std::ceil(seconds * 1000), 0.0, double(IdleWakeMs)));
+        SDL_Event e {};
+        e.type = wakeEventType;
+        SDL_PushEvent(&e);
     }
 
     // SDL events as the engine takes them.
@@ -272,6 +272,9 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
         SDL_Renderer* renderer = opened->renderer.get();
         auto drawer = std::make_unique<SdlRenderer>(renderer, options.assets);
         EventTranslator events(engine, window);
+        wakeEventType = SDL_RegisterEvents(1);
+        if (wakeEventType != Uint32(-1))
+            platform::SetPostedWorkWake(PushWakeEvent); // Handled as any other event: it only wakes.
         const double interval = FrameInterval(window);
         SDL_RendererInfo info {};
         const bool software
@@ -291,12 +294,23 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
                 options.audio->SetPaused(stopped);
             bool busy = !stopped
                 && (settle > 0 || frameWaits || engine.HasPendingLoad() || engine.IsAnimating()
-                    || SomethingToStart(engine));
+                    || SomethingToStart(engine) || platform::HasPostedWork());
             bool woke = false;
             SDL_Event e;
             if (!busy) {
-                int timeout = IdleTimeout(deadline, stopped);
-                bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+                // Nothing moves: sleep until an event or the earliest deadline known, with no poll.
+                int timeout = IdleTimeoutMs(deadline, engine.NextWake(),
+                    { platform::GameTime::Time(), platform::GameTime::UnscaledTime(),
+                        platform::GameTime::TimeScale() },
+                    stopped);
+                if (options.endAfterSeconds > 0) {
+                    int left
+                        = int(std::max(0.0, std::ceil((started + options.endAfterSeconds - Now()) * 1000)));
+                    timeout = timeout < 0 ? left : std::min(timeout, left);
+                }
+                bool got = timeout < 0 ? SDL_WaitEvent(&e) != 0
+                    : timeout > 0      ? SDL_WaitEventTimeout(&e, timeout) != 0
+                                       : SDL_PollEvent(&e) != 0;
                 double now = Now();
                 if (!stopped && now - lastFrame > MaxFrameSeconds) {
                     // The idle time passes for the game as it would have frame by frame; nothing was
@@ -305,8 +319,7 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
                 }
                 if (stopped || now - lastFrame > MaxFrameSeconds)
                     lastFrame = now - NominalFrameSeconds; // Background time never reaches the clocks.
-                // A safety wake with nothing to do gets one frame; an event or a deadline settles.
-                woke = got || timeout < IdleWakeMs;
+                woke = true; // An event or a deadline: either way the game has something to do.
                 if (got)
                     open = events.Handle(e);
             }
@@ -349,6 +362,7 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
                 break;
         }
     }
+    platform::SetPostedWorkWake(nullptr);
     opened.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return result;
