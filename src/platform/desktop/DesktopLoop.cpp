@@ -12,6 +12,7 @@
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlRenderer.h"
+#include "platform/desktop/WindowPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,72 @@ namespace {
     struct Window {
         WindowPtr window;
         RendererPtr renderer;
+        WindowPlacement placement;
+    };
+
+    std::vector<ScreenRect> Displays()
+    {
+        std::vector<ScreenRect> displays;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0)
+                displays.push_back({ r.x, r.y, r.w, r.h });
+        }
+        return displays;
+    }
+
+    // Keeps the window's placement as the player leaves it (windowed size and position, full screen or
+    // not) and toggles full screen on F11; it only watches the events, which still reach the game. The
+    // windowed placement is read when full screen begins and when the window closes, never from resize
+    // events, which may arrive late and carry the full-screen size.
+    class PlacementKeeper {
+    public:
+        PlacementKeeper(SDL_Window* w, WindowPlacement& p)
+            : window(w)
+            , placement(p)
+        {
+        }
+
+        void Watch(const SDL_Event& e)
+        {
+            if (e.type != SDL_KEYDOWN || e.key.keysym.sym != SDLK_F11 || e.key.repeat)
+                return;
+            if (!FullScreen()) {
+                Record(); // What leaving full screen returns to.
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+                return;
+            }
+            SDL_SetWindowFullscreen(window, 0);
+            // Not every video driver puts the window back as it was; this does.
+            SDL_SetWindowSize(window, placement.width, placement.height);
+            if (!placement.centred)
+                SDL_SetWindowPosition(window, placement.x, placement.y);
+        }
+
+        // The placement to remember when the window closes.
+        const WindowPlacement& Final()
+        {
+            Record();
+            placement.fullScreen = FullScreen();
+            return placement;
+        }
+
+    private:
+        bool FullScreen() const { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN; }
+
+        void Record()
+        {
+            // Full screen and maximized are states of their own; the windowed size is what they leave.
+            if (SDL_GetWindowFlags(window)
+                & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+                return;
+            SDL_GetWindowSize(window, &placement.width, &placement.height);
+            SDL_GetWindowPosition(window, &placement.x, &placement.y);
+            placement.centred = false;
+        }
+
+        SDL_Window* window;
+        WindowPlacement& placement;
     };
 
     std::optional<Window> OpenWindow(const DesktopOptions& options, std::string& error)
@@ -224,14 +291,23 @@ namespace {
         if (!choice.accelerated)
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // The surface must not go through GL either.
         Window w;
-        w.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-            options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        w.placement.width = options.width;
+        w.placement.height = options.height;
+        if (options.prefs)
+            w.placement = ReadPlacement(*options.prefs, Displays(), w.placement);
+        const WindowPlacement& at = w.placement;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (at.fullScreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        w.window.reset(
+            SDL_CreateWindow(options.title.c_str(), at.centred ? int(SDL_WINDOWPOS_CENTERED) : at.x,
+                at.centred ? int(SDL_WINDOWPOS_CENTERED) : at.y, at.width, at.height, flags));
         if (!w.window) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return std::nullopt;
         }
-        SDL_SetWindowMinimumSize(w.window.get(), 180, 320);
+        SDL_SetWindowMinimumSize(w.window.get(), MinWindowWidth, MinWindowHeight);
         if (choice.accelerated)
             w.renderer.reset(
                 SDL_CreateRenderer(w.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -272,6 +348,7 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
         SDL_Renderer* renderer = opened->renderer.get();
         auto drawer = std::make_unique<SdlRenderer>(renderer, options.assets);
         EventTranslator events(engine, window);
+        PlacementKeeper placement(window, opened->placement);
         wakeEventType = SDL_RegisterEvents(1);
         if (wakeEventType != Uint32(-1))
             platform::SetPostedWorkWake(PushWakeEvent); // Handled as any other event: it only wakes.
@@ -320,10 +397,13 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
                 if (stopped || now - lastFrame > MaxFrameSeconds)
                     lastFrame = now - NominalFrameSeconds; // Background time never reaches the clocks.
                 woke = true; // An event or a deadline: either way the game has something to do.
-                if (got)
+                if (got) {
+                    placement.Watch(e);
                     open = events.Handle(e);
+                }
             }
             while (open && SDL_PollEvent(&e)) {
+                placement.Watch(e);
                 open = events.Handle(e);
                 woke = true;
             }
@@ -361,6 +441,9 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
             if (options.endAfterSeconds > 0 && Now() - started >= options.endAfterSeconds)
                 break;
         }
+        // However the run ended (Quit, the window closed), the next launch opens the window as it was.
+        if (options.prefs)
+            SavePlacement(*options.prefs, placement.Final());
     }
     platform::SetPostedWorkWake(nullptr);
     opened.reset();

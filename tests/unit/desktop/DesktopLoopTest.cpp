@@ -9,6 +9,8 @@
 #include "platform/Input.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/desktop/WindowPlacement.h"
+#include "platform/store/MemoryPreferenceStore.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -212,6 +214,58 @@ TEST_F(DesktopLoop, WorkPostedFromAnotherThreadWakesTheIdleLoop)
     EXPECT_GE(poster->ranAfter, 0.29);
     EXPECT_LT(poster->ranAfter, 1.5); // Woken by the posting, not by the end of the run.
     EXPECT_LT(poster->frames, 10);
+}
+
+// Presses F11 once the window is up, then closes the window.
+class FullScreenPresser : public platform::AppObject {
+public:
+    explicit FullScreenPresser(bool press)
+        : press(press)
+    {
+    }
+    std::string_view TypeName() const override { return "FullScreenPresser"; }
+    void Start() override { StartRoutine(PressThenClose()); }
+    platform::TimedRoutine PressThenClose()
+    {
+        co_await platform::NextFrame();
+        if (press) {
+            Push(SDL_KEYDOWN, 0, 0, SDLK_F11);
+            Push(SDL_KEYUP, 0, 0, SDLK_F11);
+        }
+        co_await platform::NextFrame();
+        co_await platform::NextFrame();
+        Push(SDL_QUIT);
+    }
+    bool press;
+};
+
+TEST_F(DesktopLoop, ClosingRemembersThePlacementAndF11TogglesFullScreen)
+{
+    platform::MemoryPreferenceStore prefs;
+    DesktopOptions options = Options();
+    options.prefs = &prefs;
+    options.width = 500;
+    options.height = 860;
+    std::string error;
+    engine->AddAppObject(std::make_unique<FullScreenPresser>(true));
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_TRUE(engine->HasEnded());
+    // The windowed size is what full screen returns to, and the next launch opens full screen.
+    EXPECT_EQ(prefs.GetInt(windowkeys::Width), 500);
+    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 860);
+    EXPECT_TRUE(prefs.GetInt(windowkeys::X).has_value());
+    EXPECT_EQ(prefs.GetInt(windowkeys::FullScreen), 1);
+
+    // A second launch opens as the first one closed; F11 goes back to the window.
+    TearDown();
+    SetUp();
+    engine->AddAppObject(std::make_unique<FullScreenPresser>(true));
+    options.width = 450;
+    options.height = 800;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_EQ(prefs.GetInt(windowkeys::FullScreen), 0);
+    EXPECT_EQ(prefs.GetInt(windowkeys::Width), 500); // Remembered, not the default.
+    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 860);
 }
 
 } // namespace
