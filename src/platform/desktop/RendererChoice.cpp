@@ -74,6 +74,9 @@ RendererDecision ChooseRenderer(
     }
     if (facts.glAlwaysSoftware)
         return { false, "LIBGL_ALWAYS_SOFTWARE asks for a software GL" };
+    // Drivers that show nothing (tests name them) have no GPU to ask, and a probe would only load GL.
+    if (const std::string video = Lower(facts.videoDriver); video == "dummy" || video == "offscreen")
+        return { false, "the " + video + " video driver shows nothing" };
     if (!facts.gpuDevice)
         return { false, "no GPU device here, so GL would run in software" };
     std::optional<std::string> renderer = probe ? probe() : std::nullopt;
@@ -92,6 +95,8 @@ RendererFacts ReadRendererFacts()
     const std::string always = Env("LIBGL_ALWAYS_SOFTWARE");
     facts.glAlwaysSoftware = !always.empty() && always != "0" && Lower(always) != "false";
     facts.gpuDevice = AnyGpuDevice();
+    if (const char* video = SDL_GetCurrentVideoDriver())
+        facts.videoDriver = video;
     return facts;
 }
 

@@ -19,6 +19,7 @@ struct RendererFacts {
     std::string sdlRenderDriver; // SDL_RENDER_DRIVER as the player set it.
     bool glAlwaysSoftware = false; // LIBGL_ALWAYS_SOFTWARE asks for a software GL.
     bool gpuDevice = false; // A GPU device node exists (/dev/dri/*, /dev/nvidia0).
+    std::string videoDriver; // SDL's current video driver ("x11", "wayland", "dummy", ...).
 };
 
 struct RendererDecision {
@@ -32,6 +33,7 @@ struct RendererDecision {
 RendererDecision ChooseRenderer(
     const RendererFacts& facts, const std::function<std::optional<std::string>()>& probe);
 
+// Reads the facts; SDL video must have started (for its driver's name).
 RendererFacts ReadRendererFacts();
 
 // Asks a child process (this executable with --probe-renderer) for the GL_RENDERER string, so that

@@ -37,17 +37,19 @@ TEST(RendererChoice, DecidesFromTheFactsBeforeAskingGl)
         bool probes;
     };
     const Case cases[] = {
-        //    what                          facts {forced, sdl driver, always-sw, gpu}  probed      acc probes
-        { "no GPU device", { "", "", false, false }, "Mesa Intel(R) UHD", false, false },
-        { "GPU, GPU driver", { "", "", false, true }, "Mesa Intel(R) UHD", true, true },
-        { "GPU, llvmpipe anyway", { "", "", false, true }, "llvmpipe (LLVM 15)", false, true },
-        { "GPU, no context", { "", "", false, true }, nullptr, false, true },
-        { "forced software", { "software", "", false, true }, "Mesa Intel(R) UHD", false, false },
-        { "forced accelerated", { "Accelerated", "", false, false }, nullptr, true, false },
-        { "auto is the default", { "auto", "", false, true }, "Mesa Intel(R) UHD", true, true },
-        { "SDL driver software", { "", "software", false, true }, "Mesa Intel(R) UHD", false, false },
-        { "SDL driver opengl", { "", "opengl", false, false }, nullptr, true, false },
-        { "LIBGL_ALWAYS_SOFTWARE", { "", "", true, true }, "Mesa Intel(R) UHD", false, false },
+        //    what                  facts {forced, sdl driver, always-sw, gpu, video}  probed   acc    probes
+        { "no GPU device", { "", "", false, false, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "GPU, GPU driver", { "", "", false, true, "x11" }, "Mesa Intel(R) UHD", true, true },
+        { "GPU, llvmpipe anyway", { "", "", false, true, "x11" }, "llvmpipe (LLVM 15)", false, true },
+        { "GPU, no context", { "", "", false, true, "wayland" }, nullptr, false, true },
+        { "forced software", { "software", "", false, true, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "forced accelerated", { "Accelerated", "", false, false, "x11" }, nullptr, true, false },
+        { "auto is the default", { "auto", "", false, true, "x11" }, "Mesa Intel(R) UHD", true, true },
+        { "SDL driver software", { "", "software", false, true, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "SDL driver opengl", { "", "opengl", false, false, "x11" }, nullptr, true, false },
+        { "LIBGL_ALWAYS_SOFTWARE", { "", "", true, true, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "dummy video, with a GPU", { "", "", false, true, "dummy" }, "Mesa Intel(R) UHD", false, false },
+        { "offscreen video", { "", "", false, true, "offscreen" }, "Mesa Intel(R) UHD", false, false },
     };
     for (const Case& c : cases) {
         int asked = 0;
