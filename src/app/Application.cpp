@@ -54,7 +54,7 @@ int RunApplication(const std::vector<std::string>& args)
     // The window's renderer choice asks a child of its own what GL would be, so that the GL stack it
     // loads stays out of the game's memory (platform/desktop/RendererChoice.h).
     if (args.size() == 1 && args[0] == "--probe-renderer")
-        return desktop::PrintGlRenderer();
+        desktop::PrintGlRenderer();
     auto parsed = ParseCommandLine(args);
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), UsageText());

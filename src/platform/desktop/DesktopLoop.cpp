@@ -285,7 +285,7 @@ namespace {
         // window's own surface for a third of the memory; the GPU's renderer is kept for real drivers.
         RendererDecision choice = options.software
             ? RendererDecision { false, "software drawing asked for" }
-            : ChooseRenderer(ReadRendererFacts(), ProbeGlRendererInChild);
+            : ChooseRenderer(ReadRendererFacts(), [] { return ProbeGlRendererInChild(); });
         platform::Log::Info(std::string("Desktop: ") + (choice.accelerated ? "accelerated" : "software")
             + " renderer (" + choice.why + ")");
         if (!choice.accelerated)

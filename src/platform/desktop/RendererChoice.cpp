@@ -100,10 +100,11 @@ RendererFacts ReadRendererFacts()
     return facts;
 }
 
-std::optional<std::string> ProbeGlRendererInChild()
+std::optional<std::string> ProbeGlRendererInChild(const std::string& executable)
 {
     std::error_code ec;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    const std::string self
+        = executable.empty() ? std::filesystem::read_symlink("/proc/self/exe", ec).string() : executable;
     if (ec || self.empty())
         return std::nullopt;
     int out[2];
@@ -156,10 +157,10 @@ std::optional<std::string> ProbeGlRendererInChild()
     return text;
 }
 
-int PrintGlRenderer()
+void PrintGlRenderer()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return 1;
+        std::_Exit(1);
     int status = 1;
     SDL_Window* window = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -177,7 +178,10 @@ int PrintGlRenderer()
         SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return status;
+    // The answer is out; the GL driver's exit handlers have nothing left to do for a process that only
+    // asked its name (and some keep memory they never free, which a leak checker would report).
+    std::fflush(stdout);
+    std::_Exit(status);
 }
 
 } // namespace desktop

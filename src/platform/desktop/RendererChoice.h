@@ -36,13 +36,13 @@ RendererDecision ChooseRenderer(
 // Reads the facts; SDL video must have started (for its driver's name).
 RendererFacts ReadRendererFacts();
 
-// Asks a child process (this executable with --probe-renderer) for the GL_RENDERER string, so that
-// the GL stack it loads never becomes part of the game's own memory. Nullopt when the child cannot
-// make a GL context, fails, or takes longer than a few seconds.
-std::optional<std::string> ProbeGlRendererInChild();
+// Asks a child process (`executable`, by default this one, with --probe-renderer) for the GL_RENDERER
+// string, so that the GL stack it loads never becomes part of the game's own memory. Nullopt when the
+// child cannot make a GL context, fails, or takes longer than a few seconds.
+std::optional<std::string> ProbeGlRendererInChild(const std::string& executable = {});
 
 // The child's side: opens a hidden GL window on the current display, prints GL_RENDERER on standard
-// output and returns 0; 1 when no GL context can be made.
-int PrintGlRenderer();
+// output and ends the process with status 0; 1 when no GL context can be made. Never returns.
+[[noreturn]] void PrintGlRenderer();
 
 } // namespace desktop

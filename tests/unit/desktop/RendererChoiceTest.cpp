@@ -1,6 +1,7 @@
 // RendererChoiceTest.cpp — which renderer the window gets from the environment, the machine and GL's name.
 #include "platform/desktop/RendererChoice.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace desktop;
@@ -62,6 +63,27 @@ TEST(RendererChoice, DecidesFromTheFactsBeforeAskingGl)
         EXPECT_EQ(asked, c.probes ? 1 : 0) << c.what;
         EXPECT_FALSE(d.why.empty()) << c.what;
     }
+}
+
+// The probe is the game itself in a child process; its answer is one line, and a child that cannot
+// make a GL context (the dummy driver has none) or does not exist gives no answer rather than a guess.
+TEST(RendererChoice, ProbesGlInAChildProcess)
+{
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(ProbeGlRendererInChild(LETTERLOOM_BINARY), std::nullopt);
+    EXPECT_EQ(ProbeGlRendererInChild("/nonexistent/letterloom"), std::nullopt);
+    // The offscreen driver makes a GL context where EGL is installed (in software here).
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (auto name = ProbeGlRendererInChild(LETTERLOOM_BINARY)) {
+        EXPECT_FALSE(name->empty());
+        EXPECT_EQ(name->find('\n'), std::string::npos) << *name;
+    }
+    if (before)
+        ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace
