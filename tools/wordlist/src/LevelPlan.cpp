@@ -114,8 +114,20 @@ int SpreadLevels(std::vector<Level>& levels, const PlanRules& rules)
     // than piling the rest up at the end.
     double width = static_cast<double>(rules.bandWidth);
     double pace = spreadOver > 0 ? static_cast<double>(singles) / static_cast<double>(spreadOver) : 0.0;
-    std::size_t bandCap = static_cast<std::size_t>(
-        std::max(std::floor(rules.singleMaxShare * width), std::ceil(pace * width)));
+    const double tilt = std::clamp(rules.singleTilt, 0.0, 1.0);
+    // The share of singles at x (0 at the first place open to them, 1 at the last) falls linearly from
+    // (1 + tilt) to (1 - tilt) times the pace; dueBy is its integral, the singles owed by x.
+    auto shareAt = [&](double x) { return pace * (1.0 + tilt - 2.0 * tilt * std::clamp(x, 0.0, 1.0)); };
+    auto dueBy = [&](double x) { return (1.0 + tilt) * x - tilt * x * x; };
+    auto bandCapAt = [&](std::size_t place) {
+        double x = spreadOver > 0
+            ? (static_cast<double>(place) - static_cast<double>(rules.singleFreeLevels))
+                / static_cast<double>(spreadOver)
+            : 0.0;
+        return static_cast<std::size_t>(
+            std::max(std::floor(rules.singleMaxShare * width), std::ceil(shareAt(x) * width)));
+    };
+    std::size_t bandCap = bandCapAt(0);
     std::vector<bool> placed(total, false);
     std::vector<Level> ordered;
     ordered.reserve(total);
@@ -127,13 +139,18 @@ int SpreadLevels(std::vector<Level>& levels, const PlanRules& rules)
         if (levels[i].HardestFamiliarity() < rules.earlyMinFamiliarity)
             ++later;
     for (std::size_t place = 0; place < total; ++place) {
-        if (rules.bandWidth > 0 && place % rules.bandWidth == 0)
+        if (rules.bandWidth > 0 && place % rules.bandWidth == 0) {
             singlesInBand = 0;
+            bandCap = bandCapAt(place);
+        }
         bool early = place < rules.earlyLevels;
-        // Singles keep an even pace: by this place no more than their share of the places open to them.
-        std::size_t due = place < rules.singleFreeLevels
+        // Singles keep their pace: by this place no more than they are owed of the places open to them.
+        std::size_t due = place < rules.singleFreeLevels || spreadOver == 0
             ? 0
-            : (singles * (place - rules.singleFreeLevels + 1) + spreadOver - 1) / spreadOver;
+            : static_cast<std::size_t>(std::ceil(static_cast<double>(singles)
+                * dueBy(static_cast<double>(place - rules.singleFreeLevels + 1)
+                    / static_cast<double>(spreadOver))
+                - 1e-9));
         auto fits = [&](const Level& level, bool strict) {
             if (early && level.HardestFamiliarity() < rules.earlyMinFamiliarity)
                 return false;

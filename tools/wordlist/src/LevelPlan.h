@@ -44,6 +44,9 @@ struct PlanRules {
     std::size_t openingMaxLength = 3;
     std::size_t singleFreeLevels = 20; // ...and the first levels all have two or more answers.
     double singleMaxShare = 0.25; // Of any band of bandWidth levels, at most this share single-answer.
+    // Singles thin out along the list, so that answers per level grow as the game goes on: their share
+    // starts at (1 + singleTilt) times their mean share and ends at (1 - singleTilt) times it.
+    double singleTilt = 0.4;
     std::size_t bandWidth = 200;
 };
 

@@ -287,6 +287,39 @@ TEST(Familiarity, ZipfOfTheFormWithAFloorForCommonWrittenWords)
     fs::remove_all(folder);
 }
 
+TEST(SpreadLevels, SinglesThinOutAlongTheList)
+{
+    // Forty singles among 200 levels, all sorted first: with a tilt of one half their share falls from
+    // 30 % to 10 %, so answers per level grow along the list, and every single still finds a place.
+    std::vector<Level> levels;
+    for (int i = 0; i < 200; ++i) {
+        Level made;
+        made.letters = "word" + std::to_string(i);
+        int answers = i < 40 ? 1 : 2;
+        for (int a = 0; a < answers; ++a)
+            made.answers.push_back(Answer { "w" + std::to_string(a), "m", 10, 0, 5.0 });
+        levels.push_back(made);
+    }
+    PlanRules rules;
+    rules.bandWidth = 50;
+    rules.singleFreeLevels = 0;
+    rules.singleMaxShare = 0;
+    rules.singleTilt = 0.5;
+    rules.earlyLevels = 0;
+    rules.openingLevels = 0;
+    SpreadLevels(levels, rules);
+    std::vector<int> singlesByBand(4, 0);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].answers.size() == 1)
+            ++singlesByBand[i / 50];
+    EXPECT_EQ(singlesByBand[0] + singlesByBand[1] + singlesByBand[2] + singlesByBand[3], 40);
+    EXPECT_GT(singlesByBand[0], singlesByBand[1]);
+    EXPECT_GT(singlesByBand[1], singlesByBand[2]);
+    EXPECT_GT(singlesByBand[2], singlesByBand[3]);
+    EXPECT_NEAR(singlesByBand[0], 14, 1); // 50 x 30 % at the start down to 50 x 25 % at the band's end.
+    EXPECT_NEAR(singlesByBand[3], 6, 1);
+}
+
 TEST(SpreadLevels, ShortWordsOpenSinglesSpreadAndNothingRareEarly)
 {
     // Sorted by difficulty, a pair with a rare answer comes third and the eight single-answer levels
@@ -306,6 +339,7 @@ TEST(SpreadLevels, ShortWordsOpenSinglesSpreadAndNothingRareEarly)
     rules.bandWidth = 10;
     rules.singleFreeLevels = 8;
     rules.singleMaxShare = 0.2;
+    rules.singleTilt = 0; // An even pace.
     rules.earlyLevels = 5;
     rules.earlyMinFamiliarity = 3.0;
     rules.openingLevels = 2; // The two of three letters open the game.
