@@ -305,6 +305,13 @@ EMSCRIPTEN_KEEPALIVE const char* LetterloomDump()
     return hook.answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* LetterloomWhere(const char* target)
+{
+    using web::hook;
+    hook.answer = hook.options && hook.options->where && target ? hook.options->where(target) : "null";
+    return hook.answer.c_str();
+}
+
 // A design point in CSS pixels of the page: axis 0 gives x, 1 gives y.
 EMSCRIPTEN_KEEPALIVE double LetterloomToPage(double x, double y, int axis)
 {

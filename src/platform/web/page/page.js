@@ -18,15 +18,22 @@ Module.letterloomBackPresses = 0;
   window.letterloom = {
     ready: false,
     firstFrameMs: 0,
+    // Direct calls, not ccall: the game's loop is suspended between frames, and ccall would then wait
+    // for it and hand back a promise. None of these waits, so calling them between frames is safe.
     dump: function () {
-      return Module.ccall('LetterloomDump', 'string', [], []);
+      return UTF8ToString(Module['_LetterloomDump']());
     },
     toPage: function (x, y) {
-      return [Module.ccall('LetterloomToPage', 'number', ['number', 'number', 'number'], [x, y, 0]),
-              Module.ccall('LetterloomToPage', 'number', ['number', 'number', 'number'], [x, y, 1])];
+      return [Module['_LetterloomToPage'](x, y, 0), Module['_LetterloomToPage'](x, y, 1)];
+    },
+    // Where the driver's `tap` with these words ("question 2", "level 0", "@LoadGameScene", "NAME")
+    // would touch: [x, y, w, h] in design coordinates (for toPage), or null when it is not shown.
+    where: function (target) {
+      var text = stringToNewUTF8(String(target));
+      try { return JSON.parse(UTF8ToString(Module['_LetterloomWhere'](text))); } finally { _free(text); }
     },
     frameTimes: function () {
-      return JSON.parse(Module.ccall('LetterloomFrameTimes', 'string', [], []));
+      return JSON.parse(UTF8ToString(Module['_LetterloomFrameTimes']()));
     },
     // How long each write-back of the saved progress to IndexedDB took (ms), and those still running.
     syncTimes: function () { return store.times.slice(); },
