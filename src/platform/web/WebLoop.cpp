@@ -39,6 +39,11 @@ namespace {
         Module.letterloomBackPresses = 0;
         return n;
     });
+    // The game has ended (the player quit): the page says so instead of keeping a still last frame.
+    EM_JS(void, ShowEnded, (), {
+        if (Module.letterloomEnded)
+            Module.letterloomEnded();
+    });
     EM_JS(void, MarkFirstFrame, (), {
         var hook = window.letterloom;
         if (hook && !hook.ready) {
@@ -286,6 +291,7 @@ int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
                 hook.frameMs.pop_front();
         }
         hook = {};
+        ShowEnded();
     }
     renderer.reset();
     window.reset();

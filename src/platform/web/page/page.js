@@ -117,6 +117,11 @@ Module.letterloomBackPresses = 0;
     });
   }
 
+  Module.letterloomEnded = function () {
+    Module.canvas.style.display = 'none';
+    notice('Thanks for playing. Reload the page to play again.');
+  };
+
   Module.preRun = (Module.preRun || []).concat([function () {
     addRunDependency('letterloom-store');
     oneTab(function () { mountStore(function () { removeRunDependency('letterloom-store'); }); });
