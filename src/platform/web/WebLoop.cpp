@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
+#include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
@@ -26,8 +27,25 @@ namespace {
     constexpr std::size_t KeptFrameTimes = 600;
 
     // The browser's next animation frame; the page runs its events and paints meanwhile.
-    EM_ASYNC_JS(void, WaitForAnimationFrame, (),
-        { await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); }); });
+    // clang-format off
+    // A hidden tab gets no animation frames, so the wait also ends when the tab is hidden or shown, and
+    // while hidden after a short timer: the game must see that it went to the background (and stop its
+    // sound).
+    EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+        await new Promise(function(resolve) {
+            var done = false;
+            function finish() {
+                if (done) return;
+                done = true;
+                document.removeEventListener('visibilitychange', finish);
+                resolve();
+            }
+            document.addEventListener('visibilitychange', finish);
+            if (document.hidden) setTimeout(finish, 250);
+            else requestAnimationFrame(finish);
+        });
+    });
+    // clang-format on
 
     EM_JS(double, ViewportWidth, (), { return window.innerWidth; });
     EM_JS(double, ViewportHeight, (), { return window.innerHeight; });
@@ -51,6 +69,24 @@ namespace {
             hook.ready = true;
         }
     });
+
+    // The journal's lists grow until a dump reads them; a page nobody dumps keeps only the newest.
+    void TrimJournal()
+    {
+        constexpr std::size_t Kept = 2000;
+        auto trim = [](auto& list) {
+            if (list.size() > Kept)
+                list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - Kept / 2));
+        };
+        auto& j = platform::TheJournal();
+        trim(j.log);
+        trim(j.toasts);
+        trim(j.links);
+        trim(j.sounds);
+        trim(j.adCalls);
+        trim(j.shares);
+        trim(j.analytics);
+    }
 
     // What the page's hook reads; set while the loop runs.
     struct HookState {
@@ -286,6 +322,7 @@ int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
                 events.exposed = false;
                 MarkFirstFrame();
             }
+            TrimJournal();
             hook.frameMs.push_back(emscripten_get_now() - started);
             if (hook.frameMs.size() > KeptFrameTimes)
                 hook.frameMs.pop_front();
