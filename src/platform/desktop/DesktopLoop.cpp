@@ -6,6 +6,7 @@
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/desktop/KeyLetter.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlRenderer.h"
@@ -55,6 +56,9 @@ namespace {
             : engine(e)
             , window(w)
         {
+            platform::Input::SetHasKeyboard(true);
+            // Letters are read from key presses: an input method must not compose them into text.
+            SDL_StopTextInput();
         }
 
         // False when the window was closed.
@@ -99,11 +103,20 @@ namespace {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (auto key = GameKey(e.key.keysym.sym); key >= 0 && !e.key.repeat) {
+                if (e.key.repeat)
+                    break; // A held key is one press.
+                if (auto key = GameKey(e.key.keysym.sym); key >= 0) {
                     if (e.type == SDL_KEYDOWN)
                         engine.KeyDown(key);
                     else
                         engine.KeyUp(key);
+                } else if (char letter = KeyLetter(e.key.keysym)) {
+                    if (e.type == SDL_KEYUP)
+                        engine.LetterUp(letter);
+                    else if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                        engine.LetterDown(letter);
+                    else if (letter == 'p')
+                        engine.KeyDown(int(platform::Key::P)); // A shortcut types nothing; P stays P.
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -125,8 +138,10 @@ namespace {
         {
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                 return int(platform::Key::Back);
-            if (k == SDLK_p)
-                return int(platform::Key::P);
+            if (k == SDLK_BACKSPACE)
+                return int(platform::Key::Backspace);
+            if (k == SDLK_SPACE)
+                return int(platform::Key::Space);
             return -1;
         }
 

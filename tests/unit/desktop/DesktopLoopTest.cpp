@@ -61,6 +61,66 @@ public:
     bool sawBack = false;
 };
 
+void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode place, Uint16 mod = 0, Uint8 repeat = 0)
+{
+    SDL_Event e {};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = place;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+}
+
+// Types on the keyboard from inside the loop and keeps what the game saw: letters, and the P key.
+class Typist : public platform::AppObject {
+public:
+    std::string_view TypeName() const override { return "Typist"; }
+    void Start() override { StartRoutine(EveryFrame()); }
+    platform::TimedRoutine EveryFrame()
+    {
+        for (;;)
+            co_await platform::NextFrame();
+    }
+    void Update() override
+    {
+        ++frames;
+        typed += platform::Input::Typed();
+        pDowns += platform::Input::GetKeyDown(platform::Key::P);
+        pUps += platform::Input::GetKeyUp(platform::Key::P);
+        spaces += platform::Input::GetKeyDown(platform::Key::Space);
+        if (frames == 3) {
+            PushKey(SDL_KEYDOWN, SDLK_t, SDL_SCANCODE_T);
+            PushKey(SDL_KEYDOWN, SDLK_t, SDL_SCANCODE_T, 0, 1); // Held: one letter.
+            PushKey(SDL_KEYUP, SDLK_t, SDL_SCANCODE_T);
+            PushKey(SDL_KEYDOWN, 0x0444, SDL_SCANCODE_A); // A Russian layout's key on the US A.
+            PushKey(SDL_KEYUP, 0x0444, SDL_SCANCODE_A);
+            PushKey(SDL_KEYDOWN, SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL); // A shortcut types nothing.
+            PushKey(SDL_KEYUP, SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL);
+            PushKey(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
+            PushKey(SDL_KEYUP, SDLK_SPACE, SDL_SCANCODE_SPACE);
+            // Nothing takes a P yet: the P key, down and up.
+            PushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
+            PushKey(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P);
+        }
+        if (frames == 5) {
+            // Now a P is taken: it types, and its release is no P key either.
+            platform::Input::SetLetterTaker([](char letter) { return letter == 'p'; });
+            PushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
+        }
+        if (frames == 7) {
+            // The taker goes while P is held: the press was a letter, so its release stays one too.
+            platform::Input::SetLetterTaker(nullptr);
+            PushKey(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P);
+        }
+        if (frames == 9)
+            Push(SDL_QUIT);
+    }
+    int frames = 0;
+    std::string typed;
+    int pDowns = 0, pUps = 0, spaces = 0;
+};
+
 // Waits half a second of game time, then ends the game.
 class Sleeper : public platform::AppObject {
 public:
@@ -116,6 +176,18 @@ TEST_F(DesktopLoop, MouseTapsKeysAndClosingReachTheGame)
     EXPECT_TRUE(player->sawBack);
     EXPECT_TRUE(engine->HasEnded()); // Closing the window ends the game.
     EXPECT_LT(player->frames, 20);
+}
+
+TEST_F(DesktopLoop, LetterKeysTypeAndPIsThePKeyWhereNothingTakesIt)
+{
+    auto* typist = static_cast<Typist*>(engine->AddAppObject(std::make_unique<Typist>()));
+    std::string error;
+    EXPECT_EQ(RunDesktop(*engine, error, Options()), 0) << error;
+    EXPECT_TRUE(platform::Input::HasKeyboard()); // The information popup then shows the key map.
+    EXPECT_EQ(typist->typed, "tap");
+    EXPECT_EQ(typist->pDowns, 1);
+    EXPECT_EQ(typist->pUps, 1);
+    EXPECT_EQ(typist->spaces, 1);
 }
 
 TEST_F(DesktopLoop, WithNoDisplayItSaysSoInsteadOfRunningUnseen)
