@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
+#include "platform/desktop/KeyLetter.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlHandles.h"
@@ -47,6 +48,8 @@ namespace {
     });
     // clang-format on
 
+    EM_JS(
+        bool, HasFinePointer, (), { return !!(window.matchMedia && matchMedia('(pointer: fine)').matches); });
     EM_JS(double, ViewportWidth, (), { return window.innerWidth; });
     EM_JS(double, ViewportHeight, (), { return window.innerHeight; });
     EM_JS(double, CanvasLeft, (), { return Module.canvas.getBoundingClientRect().left + window.scrollX; });
@@ -104,6 +107,8 @@ namespace {
             : engine(e)
             , window(w)
         {
+            // A page whose main pointer is a mouse has a keyboard beside it; a phone's page does not.
+            platform::Input::SetHasKeyboard(HasFinePointer());
         }
 
         void Handle(const SDL_Event& e)
@@ -146,11 +151,21 @@ namespace {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (auto key = GameKey(e.key.keysym.sym); key >= 0 && !e.key.repeat) {
+                // As on the desktop: letters type (P types where the screen takes it, else is P).
+                if (e.key.repeat)
+                    break; // A held key is one press.
+                if (auto key = GameKey(e.key.keysym.sym); key >= 0) {
                     if (e.type == SDL_KEYDOWN)
                         engine.KeyDown(key);
                     else
                         engine.KeyUp(key);
+                } else if (char letter = desktop::KeyLetter(e.key.keysym)) {
+                    if (e.type == SDL_KEYUP)
+                        engine.LetterUp(letter);
+                    else if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                        engine.LetterDown(letter);
+                    else if (letter == 'p')
+                        engine.KeyDown(int(platform::Key::P)); // A shortcut types nothing; P stays P.
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -174,8 +189,10 @@ namespace {
         {
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                 return int(platform::Key::Back);
-            if (k == SDLK_p)
-                return int(platform::Key::P);
+            if (k == SDLK_BACKSPACE)
+                return int(platform::Key::Backspace);
+            if (k == SDLK_SPACE)
+                return int(platform::Key::Space);
             return -1;
         }
 
