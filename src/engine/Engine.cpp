@@ -309,6 +309,15 @@ double Engine::NextDeadline(bool& frameWaits) const
     return best;
 }
 
+double Engine::NextWake() const
+{
+    double best = -1;
+    for (auto& o : appObjects)
+        if (double d = o->NextWake(); d >= 0 && (best < 0 || d < best))
+            best = d;
+    return best;
+}
+
 void Engine::Layout()
 {
     ui::Rect area { 0, 0, ReferenceWidth, ReferenceHeight };

@@ -63,6 +63,8 @@ public:
     // Game-time deadline of the earliest timed wait, or a negative value when none; `frameWaits` is set
     // when a routine waits for a frame or a condition (the loop must then run every frame).
     double NextDeadline(bool& frameWaits) const;
+    // Unscaled time of the earliest wake-up an application-wide object asks for, or a negative value.
+    double NextWake() const;
     // Whether the game stops because it is in the background.
     bool IsStopped() const;
     bool HasEnded() const { return ended; }
