@@ -1,0 +1,150 @@
+// play.mjs — the game in headless Chromium, played with touch: win level 1, reload, the network, links, sharing.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { Centre, Dump, Launch, NodeCalling, Phone, Serve, TapNode, Touch, WaitFor, WaitReady } from "./page.mjs";
+
+const webDir = process.env.LETTERLOOM_WEB_DIR;
+assert.ok(webDir, "LETTERLOOM_WEB_DIR is not set: run this through tests/web/run");
+
+const started = Date.now();
+const step = (what) => console.log(`web: ${((Date.now() - started) / 1000).toFixed(1)} s  ${what}`);
+
+const server = await Serve(webDir);
+const browser = await Launch();
+let failed = false;
+try {
+    // A context of its own: a fresh profile, so IndexedDB starts empty and survives only its reloads.
+    const context = await browser.createBrowserContext();
+    const origin = new URL(server.url).origin;
+    await context.overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(String(error)));
+    const consoleLines = [];
+    page.on("console", (message) => {
+        consoleLines.push(message.text());
+        if (message.type() === "error")
+            pageErrors.push(message.text());
+    });
+    await page.setViewport(Phone);
+    const client = await page.createCDPSession();
+    await client.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+
+    // Every log line and link of every dump read (the dump's lists hold what happened since the last).
+    const seen = { log: [], links: [], shares: [], analytics: [] };
+    const collect = (d) => {
+        for (const key of Object.keys(seen))
+            if (Array.isArray(d[key]))
+                seen[key].push(...d[key]);
+    };
+    const wait = (what, test, options = {}) => WaitFor(page, what, test, { seen: collect, ...options });
+    const tap = async (name) => TapNode(page, client, await wait(`'${name}' shown`, (d) => d.nodes?.[name]?.active), name);
+    const tapOperation = async (operation) => {
+        const d = await wait(`a button calling ${operation}`, (d) => NodeCalling(d, operation) || d.nodes?.[operation]);
+        await TapNode(page, client, d, NodeCalling(d, operation) || operation);
+    };
+
+    await page.goto(server.url, { waitUntil: "load" });
+    await WaitReady(page);
+    step("first frame drawn");
+    await wait("the main menu", (d) => d.screen === "MainMenu");
+    step("main menu");
+
+    // Level 1, word by word: each letter tapped in the letter row, then into the first empty answer slot.
+    await tap("playButton");
+    let d = await wait("the board of level 1", (d) => d.screen === "GamePlay" && d.question?.length > 0);
+    assert.equal(d.global?.level, 1, "a new player starts on level 1");
+    const answers = d.play.answers;
+    assert.ok(answers.length > 0, "level 1 has answers");
+    for (const word of answers) {
+        d = await wait("the board to take letters", (d) => !d.play.isRemoving && !d.play.isBlinking);
+        for (const letter of word.toUpperCase()) {
+            const i = d.question.findIndex((q) => q.letter === letter && q.state === "free");
+            assert.ok(i >= 0, `a free ${letter} for "${word}" in ${JSON.stringify(d.question)}`);
+            assert.ok(Centre(d.question[i]), `the dump gives the position of letter slot ${i}`);
+            await Touch(page, client, Centre(d.question[i]));
+            d = await wait(`letter slot ${i} selected`, (d) => d.question[i].state === "selected");
+            const k = d.answer.findIndex((a) => a.state === "empty");
+            await Touch(page, client, Centre(d.answer[k]));
+            d = await wait(`answer slot ${k} filled`, (d) => d.answer[k].state === "filled" || d.play.isBlinking);
+        }
+        d = await wait(`"${word}" found`, (d) => d.play.answersShowed.includes(word) || d.nodes?.WellDonePanel?.active);
+    }
+    d = await wait("the well-done panel", (d) => d.nodes?.WellDonePanel?.active);
+    step(`level 1 won by touch (${answers.join(", ")})`);
+    assert.equal(d.prefs?.NextLevel, 2, "the next level is saved as 2");
+    for (const word of answers)
+        assert.ok(String(d.prefs?.["LevelDet-1"]).includes(word), `"${word}" is saved with level 1`);
+
+    // A reload: the store in the browser kept both the next level and level 1's words.
+    await page.reload({ waitUntil: "load" });
+    await WaitReady(page);
+    d = await wait("the main menu after the reload", (d) => d.screen === "MainMenu");
+    assert.equal(d.prefs?.NextLevel, 2, "NextLevel survives the reload");
+    // Links: the rate button opens the store page in a new tab that cannot reach back into the game.
+    const tabOpened = new Promise((resolve) => context.once("targetcreated", resolve));
+    await tap("rateButton");
+    const target = await Promise.race([tabOpened, new Promise((r) => setTimeout(() => r(null), 10000))]);
+    assert.ok(target, "the rate button opened a tab");
+    await WaitFor(page, "the link in the dump", () => seen.links.length > 0, { seen: collect });
+    const link = seen.links[seen.links.length - 1];
+    assert.match(link, /^https?:\/\//);
+    const tab = await target.page();
+    if (tab) {
+        await tab.waitForFunction((url) => location.href !== "about:blank" || url === "about:blank", { timeout: 5000 }, link).catch(() => {});
+        assert.equal(await tab.evaluate(() => window.opener), null, "the new tab has no opener");
+        await tab.close();
+    }
+    step(`link opened in a new tab (${link})`);
+
+    // Sharing: without a share sheet in this browser, the game's chooser opens; its copy button fills
+    // the page's clipboard.
+    const hasShareSheet = await page.evaluate(() => typeof navigator.share === "function");
+    await tap("shareButton");
+    d = await WaitFor(page, "the share", () => seen.shares.length > 0, { seen: collect });
+    if (!hasShareSheet) {
+        d = await wait("the game's share chooser", (d) => d.nodes?.shareChooser?.active);
+        await tap("copyShareTextButton");
+        await wait("the chooser closed", (d) => !d.nodes?.shareChooser?.active);
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        assert.equal(copied, seen.shares[seen.shares.length - 1].text, "the share text is on the clipboard");
+        step("share: the game's chooser copied the text to the clipboard");
+    } else {
+        step("share: handed to the browser's share sheet");
+    }
+
+    await tapOperation("LoadLevel");
+    d = await wait("the level page", (d) => d.levelButtons?.length >= 2);
+    assert.deepEqual(d.levelButtons[0].pictures, ["imgWon"], "level 1 shows as won");
+    assert.deepEqual(d.levelButtons[1].pictures, ["imgOpen"], "level 2 is open");
+    assert.ok(Centre(d.levelButtons[0]), "the dump gives the position of level button 1");
+    await Touch(page, client, Centre(d.levelButtons[0]));
+    d = await wait("level 1 again", (d) => d.screen === "GamePlay" && d.global?.level === 1 && d.foundWords);
+    assert.deepEqual(d.foundWords, answers, "every word of level 1 is kept");
+    step("reloaded: level 2 open, level 1's words kept");
+
+    // The network: the page's offline and online events reach the game's reachability.
+    d = await wait("reachability online", (d) => d.app?.net && d.app.net !== "none");
+    const online = d.app.net;
+    await page.setOfflineMode(true);
+    await wait("reachability none when offline", (d) => d.app.net === "none");
+    await page.setOfflineMode(false);
+    await wait(`reachability ${online} when online again`, (d) => d.app.net === online);
+    step(`network off and on followed (${online} → none → ${online})`);
+
+    // Analytics: the stand-in's lines reach the console as well, and the key shows nowhere.
+    assert.ok(consoleLines.some((line) => line.startsWith("analytics: {")), "analytics lines reach the console");
+    const key = JSON.parse(readFileSync(new URL("../../assets/settings.json", import.meta.url))).analyticsApiKey;
+    assert.ok(key, "the packaged settings hold an analytics key");
+    for (const line of [...consoleLines, ...seen.log, ...seen.analytics.map((a) => JSON.stringify(a))])
+        assert.ok(!line.includes(key), `the analytics key shows in: ${line.slice(0, 200)}`);
+    assert.deepEqual(pageErrors, [], "the page raised no error");
+} catch (error) {
+    failed = true;
+    console.error(`web: FAILED: ${error.stack || error}`);
+} finally {
+    await browser.close();
+    server.close();
+}
+console.log(`web: ${failed ? "failed" : "passed"} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+process.exit(failed ? 1 : 0);
