@@ -48,7 +48,9 @@ std::string PackagedAssetsDir()
     return LETTERLOOM_ASSETS_DIR;
 }
 
-int RunApplication(const std::vector<std::string>& args)
+int RunApplication(const std::vector<std::string>& args) { return RunApplication(args, nullptr); }
+
+int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend> chosen)
 {
     auto parsed = ParseCommandLine(args);
     if (!parsed.options) {
@@ -61,10 +63,10 @@ int RunApplication(const std::vector<std::string>& args)
         return 0;
     }
     // The one place the two backends are told apart; everything below talks to the backend object.
-    std::unique_ptr<Backend> backend;
-    if (options.headless)
+    std::unique_ptr<Backend> backend = std::move(chosen);
+    if (!backend && options.headless)
         backend = std::make_unique<headless::HeadlessBackend>();
-    else
+    else if (!backend)
         backend = std::make_unique<desktop::DesktopBackend>();
 
     // The log. Headless, every line goes to standard error and the dump, where tests and benchmarks

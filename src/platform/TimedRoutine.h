@@ -1,9 +1,9 @@
 // TimedRoutine.h — coroutine routines that wait in game time, owned by a controller or app-wide object.
 #pragma once
 
+#include "platform/Coroutine.h"
 #include "platform/GameTime.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <type_traits>

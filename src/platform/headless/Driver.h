@@ -47,6 +47,9 @@ public:
     int Run(std::istream& in, std::ostream& out);
     // One line; answers go to `out`. Returns false when the driver should stop.
     bool Execute(const std::string& line, int lineNumber, std::ostream& out);
+    // The `dump` command's answer: the state now, and what happened since the last dump (one line of
+    // JSON). The web page's test hook asks for it too.
+    std::string Dump();
 
 private:
     std::string Do(const DriverCommand& cmd, std::ostream& out);
@@ -56,7 +59,6 @@ private:
     std::string Pref(const DriverCommand& cmd, std::ostream& out);
     std::string Open(const DriverCommand& cmd);
     void Frames(long count);
-    std::string Dump();
     void Launch();
     bool CanRunFrames(std::string& error) const;
 

@@ -1,0 +1,100 @@
+// WebBackend.cpp — the page's services, the test hook's dump, and the page's run.
+#include "platform/web/WebBackend.h"
+
+#include "engine/Engine.h"
+#include "platform/Journal.h"
+#include "platform/Log.h"
+#include "platform/Network.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlAudio.h"
+#include "platform/headless/Driver.h"
+#include "platform/standins/HostedAndroid.h"
+#include "platform/standins/StandInServices.h"
+#include "platform/standins/SystemNetwork.h"
+#include "platform/web/WebLoop.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+
+namespace web {
+
+namespace {
+    // The journal is for the test hook's dump; a page nobody dumps must not grow it without end.
+    constexpr std::size_t KeptLogLines = 2000;
+}
+
+WebBackend::WebBackend() = default;
+WebBackend::~WebBackend() = default;
+
+void WebBackend::Prepare()
+{
+    platform::TheJournal().recording = true;
+    platform::Log::AddSink([](std::string_view line) {
+        auto& log = platform::TheJournal().log;
+        if (log.size() >= KeptLogLines)
+            log.erase(log.begin(), log.begin() + KeptLogLines / 2);
+        log.emplace_back(line);
+    });
+}
+
+app::BackendServices WebBackend::CreateServices(const app::ServiceOptions& options, app::Engine& engine)
+{
+    audio = std::make_unique<desktop::SdlAudio>();
+    engine.onScreenLoaded = [a = audio.get()](std::string_view name) { a->OnScreenLoaded(name); };
+    standIns
+        = std::make_unique<platform::StandInServices>(options, platform::LinkOpener::Mode::Record, engine);
+    standIns->Android().clipboard
+        = [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); };
+    app::BackendServices services;
+    services.audio = audio.get();
+    standIns->Fill(services);
+    return services;
+}
+
+void WebBackend::DestroyServices()
+{
+    standIns.reset();
+    audio.reset();
+}
+
+int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::StartScreen& start)
+{
+    if (game.launch)
+        game.launch();
+    if (!start.screen.empty()) {
+        if (game.prepareOpen)
+            game.prepareOpen(start.screen, start.level);
+        engine.Load(start.screen);
+    } else
+        engine.Load("Splash");
+
+    // The dump is the headless driver's own, so the page's test reads the same fields.
+    headless::DriverHooks hooks;
+    hooks.dumpGame = game.dumpGame;
+    if (standIns) {
+        hooks.isAndroid = [a = &standIns->Android()] { return a->IsAndroid(); };
+        hooks.netName = [n = &standIns->Network()] {
+            return std::string(platform::ReachabilityName(n->GetReachability()));
+        };
+    }
+    headless::Driver driver(engine, std::move(hooks));
+    WebOptions options;
+    options.audio = audio.get();
+    options.dump = [&driver] { return driver.Dump(); };
+    std::string error;
+    int status = RunWeb(engine, error, options);
+    if (audio)
+        audio->Silence();
+    if (status != 0)
+        std::fprintf(stderr, "letterloom: %s\n", error.c_str());
+    return status;
+}
+
+bool WebBackend::SaveScreenshot(app::Engine& engine, const std::string& pngPath)
+{
+    return desktop::SaveScreenshot(engine, pngPath);
+}
+
+void WebBackend::ShowStartError(const std::string& /*title*/, const std::string& /*text*/) { }
+
+} // namespace web

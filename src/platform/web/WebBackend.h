@@ -1,0 +1,42 @@
+// WebBackend.h — the game in a browser page (the Emscripten build).
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <memory>
+
+namespace platform {
+class StandInServices;
+}
+namespace desktop {
+class SdlAudio;
+}
+
+namespace web {
+
+// What the page swaps, against the desktop backend:
+//   the loop      one frame per animation frame of the browser (WebLoop), on the page's canvas.
+//   the stores    the same SQLite store, in a data folder the page keeps in IndexedDB (its script
+//                 mounts it before the game starts and writes it back after every change).
+//   the log       the browser's console; also the journal, so the page's test hook can dump it.
+//   links         recorded in the journal (the page has no opener program).
+//   start errors  the console (the page's script shows the in-use notice itself).
+// Drawing, sound, screens and the stand-in services are the desktop's.
+class WebBackend final : public app::Backend {
+public:
+    WebBackend();
+    ~WebBackend() override;
+
+    void Prepare() override;
+    app::BackendServices CreateServices(const app::ServiceOptions& options, app::Engine& engine) override;
+    void DestroyServices() override;
+    int Run(app::Engine& engine, const app::GameEntry& game, const app::StartScreen& start) override;
+    bool SaveScreenshot(app::Engine& engine, const std::string& pngPath) override;
+    void ShowStartError(const std::string& title, const std::string& text) override;
+
+private:
+    std::unique_ptr<desktop::SdlAudio> audio;
+    std::unique_ptr<platform::StandInServices> standIns;
+};
+
+} // namespace web

@@ -1,0 +1,328 @@
+// WebLoop.cpp — the page's frame loop, SDL event translation, canvas sizing and the test hook.
+#include "platform/web/WebLoop.h"
+
+#include "engine/Engine.h"
+#include "platform/GameTime.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/desktop/SceneDigest.h"
+#include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlHandles.h"
+#include "platform/desktop/SdlRenderer.h"
+#include "platform/web/PageFit.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <deque>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <memory>
+#include <string>
+
+namespace web {
+
+namespace {
+    constexpr double MaxFrameSeconds = 0.1; // A longer gap (a hidden tab, a hitch) counts as this much.
+    constexpr std::size_t KeptFrameTimes = 600;
+
+    // The browser's next animation frame; the page runs its events and paints meanwhile.
+    EM_ASYNC_JS(void, WaitForAnimationFrame, (),
+        { await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); }); });
+
+    EM_JS(double, ViewportWidth, (), { return window.innerWidth; });
+    EM_JS(double, ViewportHeight, (), { return window.innerHeight; });
+    EM_JS(double, CanvasLeft, (), { return Module.canvas.getBoundingClientRect().left + window.scrollX; });
+    EM_JS(double, CanvasTop, (), { return Module.canvas.getBoundingClientRect().top + window.scrollY; });
+    // Back from the page's own listeners (the history's Back), counted since the last frame.
+    EM_JS(int, TakeBackPresses, (), {
+        var n = Module.letterloomBackPresses | 0;
+        Module.letterloomBackPresses = 0;
+        return n;
+    });
+    EM_JS(void, MarkFirstFrame, (), {
+        var hook = window.letterloom;
+        if (hook && !hook.ready) {
+            hook.firstFrameMs = performance.now();
+            hook.ready = true;
+        }
+    });
+
+    // What the page's hook reads; set while the loop runs.
+    struct HookState {
+        app::Engine* engine = nullptr;
+        const WebOptions* options = nullptr;
+        PageFit fit;
+        std::deque<double> frameMs;
+        std::string answer; // Keeps the last string handed to the page alive until the next call.
+    };
+    HookState hook;
+
+    class EventTranslator {
+    public:
+        EventTranslator(app::Engine& e, SDL_Window* w)
+            : engine(e)
+            , window(w)
+        {
+        }
+
+        void Handle(const SDL_Event& e)
+        {
+            switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches also arrive as SDL's own mouse events (SDL_TOUCH_MOUSEID): only the finger counts.
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown
+                    && !mouseDown) {
+                    mouseDown = true;
+                    engine.PointerDown(ToReference(float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
+                    engine.PointerMove(ToReference(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    engine.PointerUp(ToReference(float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_FINGERDOWN:
+                if (!fingerDown && !mouseDown) {
+                    fingerDown = true;
+                    finger = e.tfinger.fingerId;
+                    engine.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown && e.tfinger.fingerId == finger)
+                    engine.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (fingerDown && e.tfinger.fingerId == finger) {
+                    fingerDown = false;
+                    engine.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (auto key = GameKey(e.key.keysym.sym); key >= 0 && !e.key.repeat) {
+                    if (e.type == SDL_KEYDOWN)
+                        engine.KeyDown(key);
+                    else
+                        engine.KeyUp(key);
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                texturesLost = exposed = true; // The WebGL context was lost and restored.
+                break;
+            case SDL_WINDOWEVENT:
+                exposed = true;
+                Window(e.window.event);
+                break;
+            default:
+                break;
+            }
+        }
+
+        bool exposed = true;
+        bool texturesLost = false;
+
+    private:
+        static int GameKey(SDL_Keycode k)
+        {
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                return int(platform::Key::Back);
+            if (k == SDLK_p)
+                return int(platform::Key::P);
+            return -1;
+        }
+
+        void Window(Uint8 event)
+        {
+            switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused = false;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                visible = false;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                visible = true;
+                break;
+            default:
+                return;
+            }
+            // The game is in front only while its tab is shown and the page has the focus.
+            bool front = visible && focused;
+            if (front != reported) {
+                reported = front;
+                engine.FocusChanged(front);
+            }
+        }
+
+        ui::Vec2 ToReference(float x, float y) const
+        {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            return desktop::Letterbox::Fit(float(w), float(h)).ToReference({ x, y });
+        }
+        ui::Vec2 FromTouch(float nx, float ny) const
+        {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            return ToReference(nx * float(w), ny * float(h));
+        }
+
+        app::Engine& engine;
+        SDL_Window* window;
+        bool mouseDown = false;
+        bool fingerDown = false;
+        SDL_FingerID finger = 0;
+        bool focused = true, visible = true, reported = true;
+    };
+
+    // Keeps the canvas at the viewport's size and the device's pixel ratio; true when it changed.
+    bool FitCanvas(SDL_Window* window, PageFit& fit)
+    {
+        PageFit now = PageFit::For(ViewportWidth(), ViewportHeight(), emscripten_get_device_pixel_ratio());
+        if (now.cssWidth == fit.cssWidth && now.cssHeight == fit.cssHeight
+            && now.pixelRatio == fit.pixelRatio)
+            return false;
+        fit = now;
+        // SDL sets the CSS size to this and the backing store to it times the pixel ratio
+        // (the window allows high density).
+        SDL_SetWindowSize(window, fit.cssWidth, fit.cssHeight);
+        emscripten_set_canvas_element_size("#canvas", fit.pixelWidth, fit.pixelHeight);
+        emscripten_set_element_css_size("#canvas", fit.cssWidth, fit.cssHeight);
+        return true;
+    }
+}
+
+int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
+{
+    // The loop gives the page back at each animation frame itself; SDL must not do so on its own.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot draw: SDL video does not start (") + SDL_GetError() + ")";
+        return 1;
+    }
+    PageFit fit = PageFit::For(ViewportWidth(), ViewportHeight(), emscripten_get_device_pixel_ratio());
+    desktop::WindowPtr window(SDL_CreateWindow(
+        "Letterloom", 0, 0, fit.cssWidth, fit.cssHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    desktop::RendererPtr renderer;
+    if (window)
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (window && !renderer) {
+        platform::Log::Info(
+            std::string("Web: no WebGL renderer (") + SDL_GetError() + "); drawing in software");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer) {
+        error = std::string("cannot draw on the page: ") + SDL_GetError();
+        renderer.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    {
+        fit = {};
+        FitCanvas(window.get(), fit);
+        auto drawer = std::make_unique<desktop::SdlRenderer>(renderer.get());
+        EventTranslator events(engine, window.get());
+        hook.engine = &engine;
+        hook.options = &options;
+        hook.fit = fit;
+        double lastFrame = emscripten_get_now() / 1000;
+        std::uint64_t drawnDigest = 0;
+        bool backHeld = false;
+        while (!engine.HasEnded()) {
+            WaitForAnimationFrame();
+            const double started = emscripten_get_now();
+            if (options.audio)
+                options.audio->SetPaused(engine.IsStopped());
+            if (FitCanvas(window.get(), fit))
+                events.exposed = true;
+            hook.fit = fit;
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                events.Handle(e);
+            // The history's Back is a press and a release on successive frames, as a key would be.
+            if (backHeld) {
+                engine.KeyUp(int(platform::Key::Back));
+                backHeld = false;
+            }
+            if (TakeBackPresses() > 0) {
+                engine.KeyDown(int(platform::Key::Back));
+                backHeld = true;
+            }
+            double now = started / 1000;
+            double dt = std::clamp(now - lastFrame, 0.0, MaxFrameSeconds);
+            lastFrame = now;
+            engine.RunFrame(dt);
+
+            if (events.texturesLost) {
+                drawer = std::make_unique<desktop::SdlRenderer>(renderer.get());
+                events.texturesLost = false;
+            }
+            // A frame that looks exactly like the one on the canvas is not drawn again.
+            std::uint64_t digest = desktop::SceneDigest(engine.Root(), engine.OverlayRoot());
+            if (digest != drawnDigest || events.exposed) {
+                drawer->Draw(engine.Root(), &engine.OverlayRoot());
+                SDL_RenderPresent(renderer.get());
+                drawnDigest = digest;
+                events.exposed = false;
+                MarkFirstFrame();
+            }
+            hook.frameMs.push_back(emscripten_get_now() - started);
+            if (hook.frameMs.size() > KeptFrameTimes)
+                hook.frameMs.pop_front();
+        }
+        hook = {};
+    }
+    renderer.reset();
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 0;
+}
+
+} // namespace web
+
+// The page's test hook (window.letterloom in the page's script) calls these.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* LetterloomDump()
+{
+    using web::hook;
+    hook.answer = hook.options && hook.options->dump ? hook.options->dump() : std::string("null");
+    return hook.answer.c_str();
+}
+
+// A design point in CSS pixels of the page: axis 0 gives x, 1 gives y.
+EMSCRIPTEN_KEEPALIVE double LetterloomToPage(double x, double y, int axis)
+{
+    ui::Vec2 p = web::hook.fit.ToPage({ float(x), float(y) }, web::CanvasLeft(), web::CanvasTop());
+    return axis == 0 ? p.x : p.y;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* LetterloomFrameTimes()
+{
+    using web::hook;
+    std::string out = "[";
+    char number[32];
+    for (double ms : hook.frameMs) {
+        std::snprintf(number, sizeof number, "%s%.3f", out.size() > 1 ? "," : "", ms);
+        out += number;
+    }
+    out += "]";
+    hook.answer = std::move(out);
+    return hook.answer.c_str();
+}
+}

@@ -1,0 +1,136 @@
+// page.js — the page's side of the game, run before it starts: the saved progress in IndexedDB, one
+// tab at a time, sound after the first tap, the browser's Back, and the test hook (window.letterloom).
+
+Module.canvas = document.getElementById('canvas');
+Module.letterloomBackPresses = 0;
+
+(function () {
+  var dataDir = '/data';
+  var lockName = 'letterloom-progress';
+
+  function notice(text) {
+    var n = document.getElementById('notice');
+    n.textContent = text;
+    n.style.display = text ? 'flex' : 'none';
+  }
+
+  // The hook tests and benchmarks read (names fixed: ready, firstFrameMs, dump, toPage, frameTimes).
+  window.letterloom = {
+    ready: false,
+    firstFrameMs: 0,
+    dump: function () {
+      return Module.ccall('LetterloomDump', 'string', [], []);
+    },
+    toPage: function (x, y) {
+      return [Module.ccall('LetterloomToPage', 'number', ['number', 'number', 'number'], [x, y, 0]),
+              Module.ccall('LetterloomToPage', 'number', ['number', 'number', 'number'], [x, y, 1])];
+    },
+    frameTimes: function () {
+      return JSON.parse(Module.ccall('LetterloomFrameTimes', 'string', [], []));
+    },
+    // How long each write-back of the saved progress to IndexedDB took (ms), and those still running.
+    syncTimes: function () { return store.times.slice(); },
+    syncsPending: function () { return store.running + (store.again ? 1 : 0); },
+  };
+
+  // The progress lives in SQLite's files in /data, an in-memory folder that IndexedDB mirrors. Every
+  // change the store commits is a write there; the write-back starts as soon as the frame that made it
+  // hands the page back, so it is under way before the next frame runs. Write-backs never overlap: one
+  // asked for while another runs waits for it and then takes every change since.
+  var store = { running: 0, again: false, times: [], dirty: false };
+  function writeBack() {
+    if (store.running) { store.again = true; return; }
+    store.running = 1;
+    store.dirty = false;
+    var started = performance.now();
+    FS.syncfs(false, function (err) {
+      store.running = 0;
+      store.times.push(performance.now() - started);
+      if (store.times.length > 600) store.times.shift();
+      if (err) console.error('Preferences: writing the progress to IndexedDB failed (' + err + '); retrying at the next change');
+      if (store.again) { store.again = false; writeBack(); }
+    });
+  }
+  function changed(path) {
+    if (!path || path.indexOf(dataDir + '/') !== 0 || store.dirty) return;
+    store.dirty = true;
+    queueMicrotask(writeBack);
+  }
+
+  // Every call that changes a file goes through these; each marks the folder for a write-back.
+  function watchChanges() {
+    function after(name, pathOf) {
+      var call = FS[name];
+      FS[name] = function () {
+        var result = call.apply(this, arguments);
+        changed(pathOf.apply(null, arguments));
+        return result;
+      };
+    }
+    after('write', function (stream) { return stream && stream.path; });
+    after('ftruncate', function (fd) { var s = FS.getStream(fd); return s && s.path; });
+    after('truncate', function (path) { return typeof path === 'string' ? path : null; });
+    after('rename', function (from) { return from; });
+    after('unlink', function (path) { return path; });
+    after('mkdir', function (path) { return path; });
+  }
+
+  function mountStore(done) {
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    FS.syncfs(true, function (err) {
+      if (err) console.error('Preferences: the saved progress could not be read from IndexedDB (' + err + ')');
+      watchChanges();
+      done();
+    });
+  }
+
+  // Leaving the page writes back whatever is still waiting (the last frames before a close).
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && typeof FS !== 'undefined' && store.dirty) writeBack();
+  });
+  window.addEventListener('pagehide', function () {
+    if (typeof FS !== 'undefined' && store.dirty) writeBack();
+  });
+
+  // One tab plays at a time, as one copy of the game does on the desktop: a second tab says so and
+  // starts once the first has closed.
+  function oneTab(start) {
+    if (!navigator.locks) { start(); return; }
+    navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
+      if (lock) { start(); return new Promise(function () {}); }
+      notice('Letterloom is already open in another tab or window. Close it there to play here.');
+      console.warn('letterloom: the game is already open in another tab; this one waits for it to close');
+      navigator.locks.request(lockName, function () {
+        notice('');
+        start();
+        return new Promise(function () {});
+      });
+      return null;
+    });
+  }
+
+  Module.preRun = (Module.preRun || []).concat([function () {
+    addRunDependency('letterloom-store');
+    oneTab(function () { mountStore(function () { removeRunDependency('letterloom-store'); }); });
+  }]);
+
+  // Browsers start sound only after the player's first gesture: resume it then.
+  function resumeSound() {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+
+  // The browser's Back (a gesture or button) is the game's Back: each one is caught and the entry put back.
+  if (window.history && history.pushState) {
+    history.pushState({ letterloom: true }, '');
+    window.addEventListener('popstate', function () {
+      Module.letterloomBackPresses++;
+      history.pushState({ letterloom: true }, '');
+    });
+  }
+})();
