@@ -9,9 +9,9 @@
 #include "platform/desktop/SdlAudio.h"
 #include "platform/headless/Driver.h"
 #include "platform/standins/HostedAndroid.h"
-#include "platform/standins/StandInServices.h"
-#include "platform/standins/SystemNetwork.h"
 #include "platform/web/WebLoop.h"
+#include "platform/web/WebNetwork.h"
+#include "platform/web/WebServices.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
@@ -41,10 +41,7 @@ app::BackendServices WebBackend::CreateServices(const app::ServiceOptions& optio
 {
     audio = std::make_unique<desktop::SdlAudio>();
     engine.onScreenLoaded = [a = audio.get()](std::string_view name) { a->OnScreenLoaded(name); };
-    standIns
-        = std::make_unique<platform::StandInServices>(options, platform::LinkOpener::Mode::Record, engine);
-    standIns->Android().clipboard
-        = [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); };
+    standIns = std::make_unique<WebServices>(options, engine);
     app::BackendServices services;
     services.audio = audio.get();
     standIns->Fill(services);
@@ -71,6 +68,7 @@ int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::
     // The dump is the headless driver's own, so the page's test reads the same fields.
     headless::DriverHooks hooks;
     hooks.dumpGame = game.dumpGame;
+    hooks.positions = true; // The page's test touches controls where the dump says they are.
     if (standIns) {
         hooks.isAndroid = [a = &standIns->Android()] { return a->IsAndroid(); };
         hooks.netName = [n = &standIns->Network()] {

@@ -18,15 +18,16 @@ Module.letterloomBackPresses = 0;
   window.letterloom = {
     ready: false,
     firstFrameMs: 0,
+    // The exports are called directly: while the game's loop waits for the next animation frame,
+    // ccall answers with a promise that settles only when the whole program ends.
     dump: function () {
-      return Module.ccall('LetterloomDump', 'string', [], []);
+      return UTF8ToString(Module['_LetterloomDump']());
     },
     toPage: function (x, y) {
-      return [Module.ccall('LetterloomToPage', 'number', ['number', 'number', 'number'], [x, y, 0]),
-              Module.ccall('LetterloomToPage', 'number', ['number', 'number', 'number'], [x, y, 1])];
+      return [Module['_LetterloomToPage'](x, y, 0), Module['_LetterloomToPage'](x, y, 1)];
     },
     frameTimes: function () {
-      return JSON.parse(Module.ccall('LetterloomFrameTimes', 'string', [], []));
+      return JSON.parse(UTF8ToString(Module['_LetterloomFrameTimes']()));
     },
     // How long each write-back of the saved progress to IndexedDB took (ms), and those still running.
     syncTimes: function () { return store.times.slice(); },
