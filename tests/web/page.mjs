@@ -89,24 +89,9 @@ export async function WaitFor(page, what, test, { timeout = 15000, seen } = {}) 
     }
 }
 
-// The centre of a dumped entry's rectangle in design coordinates, whichever form the entry gives it.
-export function Centre(entry) {
-    if (!entry)
-        return null;
-    const r = entry.rect || entry.bounds;
-    if (Array.isArray(r) && r.length >= 4)
-        return [r[0] + r[2] / 2, r[1] + r[3] / 2];
-    if (r && typeof r === "object") {
-        const w = r.w ?? r.width;
-        const h = r.h ?? r.height;
-        return [r.x + w / 2, r.y + h / 2];
-    }
-    const c = entry.centre || entry.center;
-    if (Array.isArray(c))
-        return c;
-    if (c && typeof c === "object")
-        return [c.x, c.y];
-    return null;
+// The centre of a rectangle of the dump's positions section ([x, y, width, height], design coordinates).
+export function Centre(rect) {
+    return Array.isArray(rect) && rect.length === 4 ? [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2] : null;
 }
 
 // One finger down and up at a point of the design, as a phone delivers it (CDP touch events at the CSS
@@ -124,18 +109,19 @@ export async function TapNode(page, client, dump, name) {
     const node = dump.nodes && dump.nodes[name];
     if (!node || !node.active)
         throw new Error(`'${name}' is not shown on ${dump.screen}`);
-    const centre = Centre(node);
+    const centre = Centre(dump.positions?.nodes?.[name]);
     if (!centre)
-        throw new Error(`the dump gives no position for '${name}': ${JSON.stringify(node)}`);
+        throw new Error(`the dump gives no position for '${name}'`);
     await Touch(page, client, centre);
 }
 
-// The first shown node whose button calls `operation` (as the driver's `tap @Operation` finds it).
-export function NodeCalling(dump, operation) {
-    for (const [name, node] of Object.entries(dump.nodes || {}))
-        if (node.active && (node.onTap === operation || node.operation === operation))
-            return name;
-    return null;
+// Taps a slot or button the dump's positions list by kind: "question" and "answer" by index, "level" by
+// level number.
+export async function TapPosition(page, client, dump, kind, key) {
+    const centre = Centre(dump.positions?.[kind]?.[key]);
+    if (!centre)
+        throw new Error(`the dump gives no position for ${kind} ${key}`);
+    await Touch(page, client, centre);
 }
 
 export async function Frames(page, count = 2) {

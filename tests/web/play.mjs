@@ -1,7 +1,7 @@
 // play.mjs — the game in headless Chromium, played with touch: win level 1, reload, the network, links, sharing.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { Centre, Dump, Launch, NodeCalling, Phone, Serve, TapNode, Touch, WaitFor, WaitReady } from "./page.mjs";
+import { Launch, Phone, Serve, TapNode, TapPosition, WaitFor, WaitReady } from "./page.mjs";
 
 const webDir = process.env.LETTERLOOM_WEB_DIR;
 assert.ok(webDir, "LETTERLOOM_WEB_DIR is not set: run this through tests/web/run");
@@ -23,8 +23,14 @@ try {
     const consoleLines = [];
     page.on("console", (message) => {
         consoleLines.push(message.text());
-        if (message.type() === "error")
+        // A missing resource is told by its response below, with its address.
+        if (message.type() === "error" && !message.text().startsWith("Failed to load resource"))
             pageErrors.push(message.text());
+    });
+    page.on("response", (response) => {
+        // Browsers ask for an icon the page does not name; that one may be missing.
+        if (response.status() >= 400 && !response.url().endsWith("/favicon.ico"))
+            pageErrors.push(`${response.status()} ${response.url()}`);
     });
     await page.setViewport(Phone);
     const client = await page.createCDPSession();
@@ -39,10 +45,6 @@ try {
     };
     const wait = (what, test, options = {}) => WaitFor(page, what, test, { seen: collect, ...options });
     const tap = async (name) => TapNode(page, client, await wait(`'${name}' shown`, (d) => d.nodes?.[name]?.active), name);
-    const tapOperation = async (operation) => {
-        const d = await wait(`a button calling ${operation}`, (d) => NodeCalling(d, operation) || d.nodes?.[operation]);
-        await TapNode(page, client, d, NodeCalling(d, operation) || operation);
-    };
 
     await page.goto(server.url, { waitUntil: "load" });
     await WaitReady(page);
@@ -54,6 +56,11 @@ try {
     await tap("playButton");
     let d = await wait("the board of level 1", (d) => d.screen === "GamePlay" && d.question?.length > 0);
     assert.equal(d.global?.level, 1, "a new player starts on level 1");
+    // A new player is shown how to play first.
+    if (d.nodes?.InformationPanel?.active) {
+        await tap("closeInfoButton");
+        d = await wait("the how-to-play panel closed", (d) => !d.nodes?.InformationPanel?.active);
+    }
     const answers = d.play.answers;
     assert.ok(answers.length > 0, "level 1 has answers");
     for (const word of answers) {
@@ -61,11 +68,10 @@ try {
         for (const letter of word.toUpperCase()) {
             const i = d.question.findIndex((q) => q.letter === letter && q.state === "free");
             assert.ok(i >= 0, `a free ${letter} for "${word}" in ${JSON.stringify(d.question)}`);
-            assert.ok(Centre(d.question[i]), `the dump gives the position of letter slot ${i}`);
-            await Touch(page, client, Centre(d.question[i]));
+            await TapPosition(page, client, d, "question", i);
             d = await wait(`letter slot ${i} selected`, (d) => d.question[i].state === "selected");
             const k = d.answer.findIndex((a) => a.state === "empty");
-            await Touch(page, client, Centre(d.answer[k]));
+            await TapPosition(page, client, d, "answer", k);
             d = await wait(`answer slot ${k} filled`, (d) => d.answer[k].state === "filled" || d.play.isBlinking);
         }
         d = await wait(`"${word}" found`, (d) => d.play.answersShowed.includes(word) || d.nodes?.WellDonePanel?.active);
@@ -113,15 +119,16 @@ try {
         step("share: handed to the browser's share sheet");
     }
 
-    await tapOperation("LoadLevel");
-    d = await wait("the level page", (d) => d.levelButtons?.length >= 2);
+    await tap("levelsButton");
+    d = await wait("the level page", (d) => d.levelButtons?.length >= 2 && d.positions?.level?.["1"]);
     assert.deepEqual(d.levelButtons[0].pictures, ["imgWon"], "level 1 shows as won");
     assert.deepEqual(d.levelButtons[1].pictures, ["imgOpen"], "level 2 is open");
-    assert.ok(Centre(d.levelButtons[0]), "the dump gives the position of level button 1");
-    await Touch(page, client, Centre(d.levelButtons[0]));
-    d = await wait("level 1 again", (d) => d.screen === "GamePlay" && d.global?.level === 1 && d.foundWords);
-    assert.deepEqual(d.foundWords, answers, "every word of level 1 is kept");
-    step("reloaded: level 2 open, level 1's words kept");
+    // A won level opens afresh for a replay, so its words are read where the game keeps them.
+    for (const word of answers)
+        assert.ok(String(d.prefs?.["LevelDet-1"]).includes(word), `"${word}" is still saved with level 1`);
+    await TapPosition(page, client, d, "level", 2);
+    d = await wait("level 2 by touch", (d) => d.screen === "GamePlay" && d.global?.level === 2 && d.question?.length);
+    step("reloaded: level 1 won with its words, level 2 open and played");
 
     // The network: the page's offline and online events reach the game's reachability.
     d = await wait("reachability online", (d) => d.app?.net && d.app.net !== "none");
