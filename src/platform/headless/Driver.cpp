@@ -337,7 +337,14 @@ std::string Driver::Tap(const DriverCommand& cmd)
             return "tap " + kind + " takes a number";
         if (kind != "question" && kind != "answer" && kind != "level" && kind != "game" && kind != "toggle")
             return "tap takes NAME, PATH, @Operation, or question|answer|level|game|toggle N";
-        return TapNode(Target(kind, int(*index)), kind + " " + w[2]);
+        ui::Node* target = nullptr;
+        for (auto* b : engine.ScreenBehaviours())
+            if (!target && !b->destroyed && b->enabledState)
+                target = b->DriverTarget(kind, int(*index));
+        for (auto& o : engine.AppObjects())
+            if (!target)
+                target = o->DriverTarget(kind, int(*index));
+        return TapNode(target, kind + " " + w[2]);
     }
     const std::string& name = w[1];
     if (!name.empty() && name[0] == '@') {
@@ -351,84 +358,6 @@ std::string Driver::Tap(const DriverCommand& cmd)
         return TapNode(found, "'" + name + "'");
     }
     return TapNode(engine.FindNode(name), "'" + name + "'");
-}
-
-ui::Node* Driver::Target(const std::string& kind, int index)
-{
-    for (auto* b : engine.ScreenBehaviours())
-        if (!b->destroyed && b->enabledState)
-            if (ui::Node* target = b->DriverTarget(kind, index))
-                return target;
-    for (auto& o : engine.AppObjects())
-        if (ui::Node* target = o->DriverTarget(kind, index))
-            return target;
-    return nullptr;
-}
-
-// Rectangles are [x, y, width, height] in design coordinates, as the layout placed them: "nodes" for
-// every shown named node (the first in tree order where a name repeats), then the slots and buttons
-// the driver taps by number, in the order the dump's own sections list them.
-void Driver::DumpPositions(platform::DumpWriter& w)
-{
-    const auto rect = [&w](const ui::Node& node) {
-        const ui::Rect& r = node.worldRect;
-        w.BeginArray();
-        for (float v : { r.x, r.y, r.w, r.h })
-            w.Double(v);
-        w.EndArray();
-    };
-    std::set<std::string> seen;
-    std::function<void(const ui::Node&)> nodes = [&](const ui::Node& node) {
-        if (!node.ActiveInHierarchy() || node.IsTemplateCopy())
-            return;
-        if (!node.Name().empty() && seen.insert(node.Name()).second) {
-            w.Key(node.Name());
-            rect(node);
-        }
-        for (auto& c : node.Children())
-            nodes(*c);
-    };
-    w.Key("positions");
-    w.BeginObject();
-    w.Key("nodes");
-    w.BeginObject();
-    if (engine.Root())
-        nodes(*engine.Root());
-    nodes(engine.OverlayRoot());
-    w.EndObject();
-    // Slots and list entries from 0 until the first that is missing.
-    for (const char* kind : { "question", "answer", "game", "toggle" }) {
-        w.Key(kind);
-        w.BeginArray();
-        for (int i = 0; i < 1000; ++i) {
-            ui::Node* target = Target(kind, i);
-            if (!target)
-                break;
-            rect(*target);
-        }
-        w.EndArray();
-    }
-    // Level buttons by level number, while the level page (its buttons under btnContent) is shown: its
-    // levels are one run of numbers, so the search ends with the run.
-    w.Key("level");
-    w.BeginObject();
-    ui::Node* page = engine.FindNode("btnContent");
-    if (page && page->ActiveInHierarchy() && !page->Children().empty()) {
-        bool inRun = false;
-        for (int level = 1; level <= 1000000; ++level) {
-            ui::Node* target = Target("level", level);
-            if (!target) {
-                if (inRun)
-                    break;
-                continue;
-            }
-            inRun = true;
-            w.Key(std::to_string(level));
-            rect(*target);
-        }
-    }
-    w.EndObject();
-    w.EndObject();
 }
 
 std::string Driver::Swipe(const DriverCommand& cmd)
@@ -529,8 +458,6 @@ std::string Driver::Dump()
         DumpNodes(w, *engine.Root(), seen);
     DumpNodes(w, engine.OverlayRoot(), seen);
     w.EndObject();
-    if (hooks.positions)
-        DumpPositions(w);
 
     for (auto* b : engine.ScreenBehaviours())
         if (!b->destroyed)

@@ -38,9 +38,6 @@ struct DriverHooks {
     // The `app` section's android and net fields.
     std::function<bool()> isAndroid;
     std::function<std::string()> netName;
-    // Adds a `positions` section to the dump: where each shown control is, so that a test can touch it
-    // with real input (the web page's hook). The headless driver's dump leaves it out.
-    bool positions = false;
 };
 
 class Driver {
@@ -62,8 +59,6 @@ private:
     std::string Pref(const DriverCommand& cmd, std::ostream& out);
     std::string Open(const DriverCommand& cmd);
     void Frames(long count);
-    ui::Node* Target(const std::string& kind, int index);
-    void DumpPositions(platform::DumpWriter& w);
     void Launch();
     bool CanRunFrames(std::string& error) const;
 

@@ -68,7 +68,6 @@ int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::
     // The dump is the headless driver's own, so the page's test reads the same fields.
     headless::DriverHooks hooks;
     hooks.dumpGame = game.dumpGame;
-    hooks.positions = true; // The page's test touches controls where the dump says they are.
     if (standIns) {
         hooks.isAndroid = [a = &standIns->Android()] { return a->IsAndroid(); };
         hooks.netName = [n = &standIns->Network()] {
