@@ -15,8 +15,10 @@ target_link_options(letterloom PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=2097152
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    "-sEXPORTED_FUNCTIONS=[_main,_LetterloomDump,_LetterloomToPage,_LetterloomFrameTimes]"
-    "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"
+    "-sEXPORTED_FUNCTIONS=[_main,_LetterloomDump,_LetterloomToPage,_LetterloomFrameTimes,_LetterloomWhere,_free,_malloc]"
+    "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToNewUTF8]"
+    # SDL's Web Audio output calls these from its own script (a file: the names start with a dollar).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library-funcs.json"
     --pre-js "${page}/page.js"
     --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets")
 set_property(TARGET letterloom APPEND PROPERTY LINK_DEPENDS "${page}/page.js")

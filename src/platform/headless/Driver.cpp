@@ -329,14 +329,24 @@ std::string Driver::TapNode(ui::Node* node, const std::string& what)
 
 std::string Driver::Tap(const DriverCommand& cmd)
 {
-    const auto& w = cmd.words;
+    std::string what, error;
+    ui::Node* target = Target(cmd.words, what, error);
+    return error.empty() ? TapNode(target, what) : error;
+}
+
+ui::Node* Driver::Target(const std::vector<std::string>& w, std::string& what, std::string& error)
+{
     if (w.size() == 3) {
         const std::string& kind = w[1];
         auto index = ParseLong(w[2]);
-        if (!index || *index < -1'000'000 || *index > 1'000'000)
-            return "tap " + kind + " takes a number";
-        if (kind != "question" && kind != "answer" && kind != "level" && kind != "game" && kind != "toggle")
-            return "tap takes NAME, PATH, @Operation, or question|answer|level|game|toggle N";
+        if (!index || *index < -1'000'000 || *index > 1'000'000) {
+            error = "tap " + kind + " takes a number";
+            return nullptr;
+        }
+        if (kind != "question" && kind != "answer" && kind != "level" && kind != "game" && kind != "toggle") {
+            error = "tap takes NAME, PATH, @Operation, or question|answer|level|game|toggle N";
+            return nullptr;
+        }
         ui::Node* target = nullptr;
         for (auto* b : engine.ScreenBehaviours())
             if (!target && !b->destroyed && b->enabledState)
@@ -344,9 +354,11 @@ std::string Driver::Tap(const DriverCommand& cmd)
         for (auto& o : engine.AppObjects())
             if (!target)
                 target = o->DriverTarget(kind, int(*index));
-        return TapNode(target, kind + " " + w[2]);
+        what = kind + " " + w[2];
+        return target;
     }
-    const std::string& name = w[1];
+    const std::string& name = w.size() > 1 ? w[1] : std::string();
+    what = "'" + name + "'";
     if (!name.empty() && name[0] == '@') {
         engine.Layout();
         std::string op = name.substr(1);
@@ -354,10 +366,34 @@ std::string Driver::Tap(const DriverCommand& cmd)
         if (!found && engine.Root())
             found = FindByOperation(*engine.Root(), op, engine);
         if (!found)
-            return "no shown, uncovered control calls " + op;
-        return TapNode(found, "'" + name + "'");
+            error = "no shown, uncovered control calls " + op;
+        return found;
     }
-    return TapNode(engine.FindNode(name), "'" + name + "'");
+    return engine.FindNode(name);
+}
+
+std::optional<ui::Rect> Driver::Where(const std::string& target)
+{
+    std::vector<std::string> words { "tap" };
+    std::size_t at = 0;
+    while (at < target.size()) {
+        std::size_t end = target.find(' ', at);
+        if (end == std::string::npos)
+            end = target.size();
+        if (end > at)
+            words.push_back(target.substr(at, end - at));
+        at = end + 1;
+    }
+    if (words.size() != 2 && words.size() != 3)
+        return std::nullopt;
+    std::string what, error;
+    ui::Node* node = Target(words, what, error);
+    if (!node || !error.empty())
+        return std::nullopt;
+    engine.Layout();
+    if (!node->ActiveInHierarchy())
+        return std::nullopt;
+    return node->worldRect;
 }
 
 std::string Driver::Swipe(const DriverCommand& cmd)

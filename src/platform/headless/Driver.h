@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/DumpWriter.h"
+#include "platform/Ui.h"
 
 #include <functional>
 #include <iosfwd>
@@ -11,9 +12,6 @@
 
 namespace app {
 class Engine;
-}
-namespace ui {
-class Node;
 }
 
 namespace headless {
@@ -50,10 +48,15 @@ public:
     // The `dump` command's answer: the state now, and what happened since the last dump (one line of
     // JSON). The web page's test hook asks for it too.
     std::string Dump();
+    // Where a `tap` with these words (as after the verb: "question 2", "@LoadGameScene", "NAME") would
+    // touch: the shown node's rectangle in reference pixels, or none. The web page's test hook asks.
+    std::optional<ui::Rect> Where(const std::string& target);
 
 private:
     std::string Do(const DriverCommand& cmd, std::ostream& out);
     std::string Tap(const DriverCommand& cmd);
+    // The node a `tap` command's words name; null (and `error` set when the words are wrong) otherwise.
+    ui::Node* Target(const std::vector<std::string>& words, std::string& what, std::string& error);
     std::string TapNode(ui::Node* node, const std::string& what);
     std::string Swipe(const DriverCommand& cmd);
     std::string Pref(const DriverCommand& cmd, std::ostream& out);

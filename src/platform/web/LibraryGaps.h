@@ -1,7 +1,8 @@
 // LibraryGaps.h — the few calls the web build's libraries lack: floating-point std::to_chars and
-// std::from_chars and std::ranges::find (an older libc++), and renameat2 (not in its C library). Forced into
-// every web-build source by the build, so the game's code uses the standard calls unchanged; the native build
-// never sees this file.
+// std::from_chars and std::ranges::find (an older libc++), and renameat2 (not in its C library). Forced
+// into every web-build source by the build, so the game's code uses the standard calls unchanged. With
+// a standard library that has them (the native build) only the gaps:: functions are declared, and the
+// unit tests hold those against the standard ones.
 #pragma once
 
 #include <algorithm>
@@ -15,12 +16,14 @@
 #include <string>
 #include <system_error>
 
-namespace std {
+namespace gaps {
 
 // The shortest form that reads back as the same value, fixed or exponent notation, whichever is
-// shorter (fixed on a tie), as the standard's plain overload writes it: 10, 2.5, 1e+20, 1e-05.
-inline to_chars_result to_chars(char* first, char* last, double value)
+// shorter (fixed on a tie), as the standard's plain overload writes it: 10, 2.5, 1e+20, 1e-05. With
+// `single`, the value is a float and reads back as that float (0.1f gives 0.1).
+inline std::to_chars_result ToChars(char* first, char* last, double value, bool single = false)
 {
+    using std::errc;
     char out[64];
     if (std::isnan(value))
         std::strcpy(out, std::signbit(value) ? "-nan" : "nan");
@@ -31,7 +34,7 @@ inline to_chars_result to_chars(char* first, char* last, double value)
         char sci[40];
         for (; precision <= 17; ++precision) {
             std::snprintf(sci, sizeof sci, "%.*e", precision - 1, value);
-            if (std::strtod(sci, nullptr) == value)
+            if (single ? double(std::strtof(sci, nullptr)) == value : std::strtod(sci, nullptr) == value)
                 break;
         }
         int exponent = value == 0 ? 0 : int(std::floor(std::log10(std::fabs(value))));
@@ -51,34 +54,49 @@ inline to_chars_result to_chars(char* first, char* last, double value)
     return { first + n, errc() };
 }
 
-inline to_chars_result to_chars(char* first, char* last, float value)
-{
-    return to_chars(first, last, double(value));
-}
-
 // Decimal only, like the standard's default: no leading blank, no '+', no hexadecimal.
-inline from_chars_result from_chars(const char* first, const char* last, double& value)
+inline std::from_chars_result FromChars(const char* first, const char* last, double& value)
 {
+    using std::errc;
     if (first == last || *first == ' ' || *first == '+' || *first == '\t' || *first == '\n')
         return { first, errc::invalid_argument };
     std::string text(first, last);
     if (text.find_first_of("xX") != std::string::npos)
         text = text.substr(0, text.find_first_of("xX"));
     char* end = nullptr;
+    errno = 0;
     double v = std::strtod(text.c_str(), &end);
     if (end == text.c_str())
         return { first, errc::invalid_argument };
     const char* stop = first + (end - text.c_str());
-    if (std::isinf(v) && text.find_first_of("iI") == std::string::npos)
+    // Too large, or too small to be anything but zero; a subnormal result is a value.
+    if (errno == ERANGE && (std::isinf(v) || v == 0))
         return { stop, errc::result_out_of_range };
     value = v;
     return { stop, errc() };
 }
 
+} // namespace gaps
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+namespace std {
+
+inline to_chars_result to_chars(char* first, char* last, double value)
+{
+    return gaps::ToChars(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, float value)
+{
+    return gaps::ToChars(first, last, double(value), true);
+}
+inline from_chars_result from_chars(const char* first, const char* last, double& value)
+{
+    return gaps::FromChars(first, last, value);
+}
 inline from_chars_result from_chars(const char* first, const char* last, float& value)
 {
     double v = 0;
-    auto result = from_chars(first, last, v);
+    auto result = gaps::FromChars(first, last, v);
     if (result.ec == errc())
         value = float(v);
     return result;
@@ -93,10 +111,11 @@ namespace ranges {
 }
 
 } // namespace std
+#endif
 
 // The page's file system has no rename that refuses to replace: report that, so callers take their
 // check-then-rename path (one page holds the data folder at a time, so nothing races it).
-#ifndef RENAME_NOREPLACE
+#if defined(__EMSCRIPTEN__) && !defined(RENAME_NOREPLACE)
 #define RENAME_NOREPLACE (1 << 0)
 inline int renameat2(int, const char*, int, const char*, unsigned int)
 {

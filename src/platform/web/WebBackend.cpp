@@ -15,6 +15,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace web {
 
@@ -28,6 +29,9 @@ WebBackend::~WebBackend() = default;
 
 void WebBackend::Prepare()
 {
+    // The browser's Web Audio is the one output; SDL opens it only if the page has it, else the game
+    // runs muted with one log line, as on a desktop without a sound device.
+    setenv("SDL_AUDIODRIVER", "emscripten", 0);
     platform::TheJournal().recording = true;
     platform::Log::AddSink([](std::string_view line) {
         auto& log = platform::TheJournal().log;
@@ -78,6 +82,14 @@ int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::
     WebOptions options;
     options.audio = audio.get();
     options.dump = [&driver] { return driver.Dump(); };
+    options.where = [&driver](const std::string& target) {
+        auto r = driver.Where(target);
+        if (!r)
+            return std::string("null");
+        char text[128];
+        std::snprintf(text, sizeof text, "[%.2f,%.2f,%.2f,%.2f]", r->x, r->y, r->w, r->h);
+        return std::string(text);
+    };
     std::string error;
     int status = RunWeb(engine, error, options);
     if (audio)

@@ -39,6 +39,11 @@ namespace {
         Module.letterloomBackPresses = 0;
         return n;
     });
+    // The game has ended (the player quit): the page says so instead of keeping a still last frame.
+    EM_JS(void, ShowEnded, (), {
+        if (Module.letterloomEnded)
+            Module.letterloomEnded();
+    });
     EM_JS(void, MarkFirstFrame, (), {
         var hook = window.letterloom;
         if (hook && !hook.ready) {
@@ -286,6 +291,7 @@ int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
                 hook.frameMs.pop_front();
         }
         hook = {};
+        ShowEnded();
     }
     renderer.reset();
     window.reset();
@@ -302,6 +308,13 @@ EMSCRIPTEN_KEEPALIVE const char* LetterloomDump()
 {
     using web::hook;
     hook.answer = hook.options && hook.options->dump ? hook.options->dump() : std::string("null");
+    return hook.answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* LetterloomWhere(const char* target)
+{
+    using web::hook;
+    hook.answer = hook.options && hook.options->where && target ? hook.options->where(target) : "null";
     return hook.answer.c_str();
 }
 

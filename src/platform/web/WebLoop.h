@@ -17,6 +17,8 @@ namespace web {
 struct WebOptions {
     desktop::SdlAudio* audio = nullptr; // Paused while the page is hidden (optional).
     std::function<std::string()> dump; // The driver's dump, for the page's test hook.
+    // Where the driver's `tap` with these words would touch: "[x,y,w,h]" in reference pixels, or "null".
+    std::function<std::string(const std::string&)> where;
 };
 
 // Runs the engine on the page's canvas until the game ends. Each frame waits for the browser's next

@@ -15,6 +15,7 @@ extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_
 int main()
 {
     // /data is the folder the page's script keeps in IndexedDB (mounted and loaded before main runs).
-    std::vector<std::string> args { "--data-dir", "/data", "--verbose" };
+    // The console shows warnings, as a desktop terminal does; every line is in the data folder's log.
+    std::vector<std::string> args { "--data-dir", "/data" };
     return app::RunApplication(args, std::make_unique<web::WebBackend>());
 }

@@ -18,13 +18,19 @@ Module.letterloomBackPresses = 0;
   window.letterloom = {
     ready: false,
     firstFrameMs: 0,
-    // The exports are called directly: while the game's loop waits for the next animation frame,
-    // ccall answers with a promise that settles only when the whole program ends.
+    // Direct calls, not ccall: the game's loop is suspended between frames, and ccall would then wait
+    // for it and hand back a promise. None of these waits, so calling them between frames is safe.
     dump: function () {
       return UTF8ToString(Module['_LetterloomDump']());
     },
     toPage: function (x, y) {
       return [Module['_LetterloomToPage'](x, y, 0), Module['_LetterloomToPage'](x, y, 1)];
+    },
+    // Where the driver's `tap` with these words ("question 2", "level 0", "@LoadGameScene", "NAME")
+    // would touch: [x, y, w, h] in design coordinates (for toPage), or null when it is not shown.
+    where: function (target) {
+      var text = stringToNewUTF8(String(target));
+      try { return JSON.parse(UTF8ToString(Module['_LetterloomWhere'](text))); } finally { _free(text); }
     },
     frameTimes: function () {
       return JSON.parse(UTF8ToString(Module['_LetterloomFrameTimes']()));
@@ -110,6 +116,11 @@ Module.letterloomBackPresses = 0;
       return null;
     });
   }
+
+  Module.letterloomEnded = function () {
+    Module.canvas.style.display = 'none';
+    notice('Thanks for playing. Reload the page to play again.');
+  };
 
   Module.preRun = (Module.preRun || []).concat([function () {
     addRunDependency('letterloom-store');
