@@ -1,7 +1,7 @@
 // budgets.mjs — the web rows of bench/run, measured in headless Chromium, and screenshots at phone and desktop sizes.
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { Frames, Launch, Phone, Serve, TapNode, WaitFor, WaitReady } from "./page.mjs";
+import { Frames, Launch, Phone, Serve, TapAt, WaitFor, WaitReady } from "./page.mjs";
 
 const args = process.argv.slice(2);
 const option = (name) => args.includes(name);
@@ -48,10 +48,10 @@ async function FirstFrame() {
 }
 
 async function OpenPlayScreen(page, client) {
-    const menu = await WaitFor(page, "the main menu", (d) => d.screen === "MainMenu" && d.nodes?.playButton?.active, {
+    await WaitFor(page, "the main menu", (d) => d.screen === "MainMenu" && d.nodes?.playButton?.active, {
         timeout: 30000,
     });
-    await TapNode(page, client, menu, "playButton");
+    await TapAt(page, client, "playButton");
     await WaitFor(page, "the play screen", (d) => d.screen === "GamePlay" && d.question?.length > 0);
 }
 
@@ -147,12 +147,12 @@ if (option("--screens")) {
         await page.goto(server.url, { waitUntil: "load" });
         await WaitReady(page);
         await page.screenshot({ path: join(screensDir, `${name}-splash.png`) });
-        const menu = await WaitFor(page, "the main menu", (d) => d.screen === "MainMenu" && d.nodes?.playButton?.active, {
+        await WaitFor(page, "the main menu", (d) => d.screen === "MainMenu" && d.nodes?.playButton?.active, {
             timeout: 30000,
         });
         await new Promise((r) => setTimeout(r, 1500)); // The banner's load and the menu's entrance.
         await page.screenshot({ path: join(screensDir, `${name}-menu.png`) });
-        await TapNode(page, client, menu, "playButton");
+        await TapAt(page, client, "playButton");
         await WaitFor(page, "the play screen", (d) => d.screen === "GamePlay" && d.question?.length > 0);
         await new Promise((r) => setTimeout(r, 1500));
         await Frames(page);

@@ -89,7 +89,7 @@ export async function WaitFor(page, what, test, { timeout = 15000, seen } = {}) 
     }
 }
 
-// The centre of a rectangle of the dump's positions section ([x, y, width, height], design coordinates).
+// The centre of a rectangle ([x, y, width, height], design coordinates).
 export function Centre(rect) {
     return Array.isArray(rect) && rect.length === 4 ? [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2] : null;
 }
@@ -104,23 +104,14 @@ export async function Touch(page, client, designPoint) {
     await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
-// Taps a named node of the dump; fails clearly when it is missing, hidden or has no position.
-export async function TapNode(page, client, dump, name) {
-    const node = dump.nodes && dump.nodes[name];
-    if (!node || !node.active)
-        throw new Error(`'${name}' is not shown on ${dump.screen}`);
-    const centre = Centre(dump.positions?.nodes?.[name]);
+// A real touch where the driver's `tap` with these words would land ("playButton", "question 2",
+// "level 3", "@LoadLevel"): the page's hook says where, toPage maps it to the page. Fails clearly when
+// the target is not shown.
+export async function TapAt(page, client, target) {
+    const rect = await page.evaluate((t) => window.letterloom.where(t), target);
+    const centre = Centre(rect);
     if (!centre)
-        throw new Error(`the dump gives no position for '${name}'`);
-    await Touch(page, client, centre);
-}
-
-// Taps a slot or button the dump's positions list by kind: "question" and "answer" by index, "level" by
-// level number.
-export async function TapPosition(page, client, dump, kind, key) {
-    const centre = Centre(dump.positions?.[kind]?.[key]);
-    if (!centre)
-        throw new Error(`the dump gives no position for ${kind} ${key}`);
+        throw new Error(`'${target}' is not shown, so it cannot be touched`);
     await Touch(page, client, centre);
 }
 

@@ -1,7 +1,7 @@
 // play.mjs — the game in headless Chromium, played with touch: win level 1, reload, the network, links, sharing.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { Launch, Phone, Serve, TapNode, TapPosition, WaitFor, WaitReady } from "./page.mjs";
+import { Launch, Phone, Serve, TapAt, WaitFor, WaitReady } from "./page.mjs";
 
 const webDir = process.env.LETTERLOOM_WEB_DIR;
 assert.ok(webDir, "LETTERLOOM_WEB_DIR is not set: run this through tests/web/run");
@@ -44,7 +44,10 @@ try {
                 seen[key].push(...d[key]);
     };
     const wait = (what, test, options = {}) => WaitFor(page, what, test, { seen: collect, ...options });
-    const tap = async (name) => TapNode(page, client, await wait(`'${name}' shown`, (d) => d.nodes?.[name]?.active), name);
+    const tap = async (name) => {
+        await wait(`'${name}' shown`, (d) => d.nodes?.[name]?.active);
+        await TapAt(page, client, name);
+    };
 
     await page.goto(server.url, { waitUntil: "load" });
     await WaitReady(page);
@@ -68,10 +71,10 @@ try {
         for (const letter of word.toUpperCase()) {
             const i = d.question.findIndex((q) => q.letter === letter && q.state === "free");
             assert.ok(i >= 0, `a free ${letter} for "${word}" in ${JSON.stringify(d.question)}`);
-            await TapPosition(page, client, d, "question", i);
+            await TapAt(page, client, `question ${i}`);
             d = await wait(`letter slot ${i} selected`, (d) => d.question[i].state === "selected");
             const k = d.answer.findIndex((a) => a.state === "empty");
-            await TapPosition(page, client, d, "answer", k);
+            await TapAt(page, client, `answer ${k}`);
             d = await wait(`answer slot ${k} filled`, (d) => d.answer[k].state === "filled" || d.play.isBlinking);
         }
         d = await wait(`"${word}" found`, (d) => d.play.answersShowed.includes(word) || d.nodes?.WellDonePanel?.active);
@@ -120,13 +123,13 @@ try {
     }
 
     await tap("levelsButton");
-    d = await wait("the level page", (d) => d.levelButtons?.length >= 2 && d.positions?.level?.["1"]);
+    d = await wait("the level page", (d) => d.levelButtons?.length >= 2);
     assert.deepEqual(d.levelButtons[0].pictures, ["imgWon"], "level 1 shows as won");
     assert.deepEqual(d.levelButtons[1].pictures, ["imgOpen"], "level 2 is open");
     // A won level opens afresh for a replay, so its words are read where the game keeps them.
     for (const word of answers)
         assert.ok(String(d.prefs?.["LevelDet-1"]).includes(word), `"${word}" is still saved with level 1`);
-    await TapPosition(page, client, d, "level", 2);
+    await TapAt(page, client, "level 2");
     d = await wait("level 2 by touch", (d) => d.screen === "GamePlay" && d.global?.level === 2 && d.question?.length);
     step("reloaded: level 1 won with its words, level 2 open and played");
 
