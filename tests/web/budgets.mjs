@@ -109,7 +109,7 @@ if (!option("--no-rows")) {
     for (let i = 0; i < Math.max(1, Math.min(runs, 5)); ++i)
         play.push(await PlayScreen());
     Row("web: one play-screen frame, p99 (frameTimes)", 8, "ms", play.map((p) => p.p99), two);
-    Row("web: the tab's JS heap, used (Runtime.getHeapUsage)", 64, "MB", play.map((p) => mb(p.heapUsed)), one);
+    Row("web: the tab's heap (JS heap used + WebAssembly memory)", 64, "MB", play.map((p) => mb(p.heapUsed + p.wasm)), one);
 
     const widths = [0, 0, 0, 0, 0, 0];
     const header = ["What", "Budget", "Median", "Spread: min–max (IQR)", "N", "Verdict"];
@@ -130,9 +130,10 @@ if (!option("--no-rows")) {
         ` navigation's start), one untimed load first.`);
     console.log(`  frame p99: window.letterloom.frameTimes() (CPU ms of each of the last ≤ 600 frames) after 10 s on` +
         ` the play screen; ${play.map((p) => p.frames).join(", ")} frames.`);
-    console.log(`  JS heap: Runtime.getHeapUsage usedSize after a garbage collection, same moment (total` +
-        ` ${one(Stats(play.map((p) => mb(p.heapTotal))).median)} MB); the game's WebAssembly memory is outside it:` +
-        ` median ${one(wasm.median)} MB (${one(wasm.min)}–${one(wasm.max)}).`);
+    console.log(`  heap: Runtime.getHeapUsage usedSize after a garbage collection (median` +
+        ` ${one(Stats(play.map((p) => mb(p.heapUsed))).median)} MB; allocated` +
+        ` ${one(Stats(play.map((p) => mb(p.heapTotal))).median)} MB) plus the game's WebAssembly memory, which` +
+        ` the JS heap does not count (Module.HEAP8.length: median ${one(wasm.median)} MB), at the same moment.`);
 }
 
 if (option("--screens")) {
@@ -153,13 +154,17 @@ if (option("--screens")) {
         await new Promise((r) => setTimeout(r, 1500)); // The banner's load and the menu's entrance.
         await page.screenshot({ path: join(screensDir, `${name}-menu.png`) });
         await TapAt(page, client, "playButton");
-        await WaitFor(page, "the play screen", (d) => d.screen === "GamePlay" && d.question?.length > 0);
+        const play = await WaitFor(page, "the play screen", (d) => d.screen === "GamePlay" && d.question?.length > 0);
+        if (play.nodes?.InformationPanel?.active) {
+            await page.screenshot({ path: join(screensDir, `${name}-how-to-play.png`) });
+            await TapAt(page, client, "closeInfoButton");
+        }
         await new Promise((r) => setTimeout(r, 1500));
         await Frames(page);
         await page.screenshot({ path: join(screensDir, `${name}-play.png`) });
         await context.close();
     }
-    console.log(`screenshots: ${screensDir}/{360x740,412x915,1280x800}-{splash,menu,play}.png`);
+    console.log(`screenshots: ${screensDir}/{360x740,412x915,1280x800}-{splash,menu,how-to-play,play}.png`);
 }
 
 await browser.close();
