@@ -1,5 +1,6 @@
 // PlayBench.cpp — the play screen: setting up a level (SetFindingWordGame, board built) and one frame
-// of the screen in play (update, routines, layout and software drawing at 720 x 1280).
+// of the screen in play (update, routines, layout and software drawing at 720 x 1280, and in a real
+// window on the software path).
 #include "content/GlobalData.h"
 #include "content/WordsJson.h"
 #include "engine/Engine.h"
@@ -20,7 +21,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,15 +31,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The game's services in-process over the packaged assets (the 2,000-level list), with the play
-// screen open on one level and a software canvas of the reference size.
+// screen open on one level and a software canvas of the reference size. With `realDisplay` SDL video
+// starts on the display of the environment (for the window cases) instead of the dummy driver; one
+// process holds one world, so the window cases run in a process of their own.
 class PlayBenchWorld {
 public:
-    PlayBenchWorld()
+    explicit PlayBenchWorld(bool realDisplay = false)
         : store({ LETTERLOOM_ASSETS_DIR })
     {
         store.GetText(WordsJson::ResourcePath); // The store keeps the bytes, as in the game.
-        desktop::UseHeadlessDrivers();
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (!realDisplay) {
+            desktop::UseHeadlessDrivers();
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        }
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGB888));
         renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
@@ -178,5 +185,65 @@ void PlayScreenFrame(benchmark::State& state)
     state.counters["max_ms"] = ms.back();
 }
 BENCHMARK(PlayScreenFrame)->Iterations(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frames drawn as the desktop window draws them on the software path: no GL, SDL's software
+// renderer into the window's own surface, presented to the display (an X server: bench/run starts Xvfb
+// and runs these cases alone, with DISPLAY set). Arguments: the window's size in pixels, the default
+// window (450 x 800) and a full-screen portrait display (1080 x 1920).
+void WindowFrame(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: the window cases need an X server");
+        return;
+    }
+    static PlayBenchWorld world(true);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") {
+        state.SkipWithError("SDL video is not on the X server (run the window cases alone)");
+        return;
+    }
+    const int width = int(state.range(0)), height = int(state.range(1));
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // As the desktop loop's software path.
+    desktop::WindowPtr window(SDL_CreateWindow(
+        "Letterloom", 0, 0, width, height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS));
+    desktop::RendererPtr renderer(
+        window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr);
+    if (!renderer) {
+        state.SkipWithError((std::string("no software renderer on the window: ") + SDL_GetError()).c_str());
+        return;
+    }
+    for (SDL_Event e; SDL_PollEvent(&e);) { } // Mapped and exposed.
+    NewGameManager& m = world.Open(PlayBenchWorld::HeaviestLevel());
+    desktop::SdlRenderer drawer(renderer.get());
+    auto frame = [&] {
+        drawer.SetSoftwareTarget(SDL_GetWindowSurface(window.get()));
+        world.Frame(drawer);
+        SDL_RenderPresent(renderer.get());
+        SDL_PumpEvents();
+    };
+    frame(); // Text and pictures rasterised once, as on the first shown frame.
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    long n = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (n++ % 120 == 0 && !NewGameManager::isRemoving)
+            FillRow(m);
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.SetLabel(std::to_string(width) + " x " + std::to_string(height));
+}
+BENCHMARK(WindowFrame)
+    ->Args({ 450, 800 })
+    ->Args({ 1080, 1920 })
+    ->Iterations(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -12,8 +12,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +97,14 @@ std::string Now()
     return text;
 }
 
+// Clock ticks as counted: whole numbers, a half where a median falls between two.
+std::string Ticks(double ticks)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ticks == static_cast<long>(ticks) ? "%.0f" : "%.1f", ticks);
+    return text;
+}
+
 bench::BudgetRow FromBenchmark(const std::optional<bench::BenchmarkResults>& results, std::string what,
     double budget, const std::string& name, const std::string& counter, double scale, std::string measuredBy)
 {
@@ -169,32 +181,123 @@ int Table(const Arguments& a)
         "seconds; one p99 per repetition"));
 
     const std::string display = a.Text("display");
+    // One frame in a real window on the software path: the window cases run in a process of their own,
+    // on the X server.
+    std::optional<bench::BenchmarkResults> windowResults;
+    if (!display.empty() && !a.Has("report")) {
+        std::cerr << "bench: the window cases on " << display << ", " << repetitions << " repetitions each\n";
+        windowResults = bench::BenchmarkResults::Run(benchBinary, "^WindowFrame/", repetitions,
+            scratch / "window-benchmarks.json", { "DISPLAY=" + display });
+    } else if (!display.empty()
+        && fs::exists(fs::path(a.Text("report")).parent_path() / "window-benchmarks.json"))
+        windowResults = bench::BenchmarkResults::Load(
+            fs::path(a.Text("report")).parent_path() / "window-benchmarks.json");
+    for (auto [what, name, budget] :
+        { std::tuple { "one frame in a real window, software path, 450 x 800 (default size), p99",
+              "WindowFrame/450/800", 4.0 },
+            std::tuple { "one frame in a real window, software path, full screen 1080 x 1920, p99",
+                "WindowFrame/1080/1920", 8.0 } }) {
+        bench::BudgetRow row = FromBenchmark(windowResults, what, budget, name, "p99_ms", 1,
+            std::string("PlayBench ") + name
+                + ": p99 of 3,000 play-screen frames (update, layout, software drawing into the window "
+                  "surface, "
+                  "present) in a borderless window under Xvfb, no GL; one p99 per repetition");
+        if (display.empty())
+            row.skipped = "no X server (bench/run starts Xvfb when it is installed)";
+        rows.push_back(std::move(row));
+    }
+
     const int idleRuns = a.Int("idle-runs", 3);
     const double idleSeconds = a.Double("idle-seconds", 10);
     const std::string idleHow
         = "utime+stime from /proc/PID/stat of the desktop game in a real window under Xvfb over "
         + std::to_string(static_cast<int>(idleSeconds))
         + " s, after 3 s for the screen to settle; one figure per start";
+    // A banner that keeps failing: the ad network's fill at 0, so the game retries with its backoff.
+    const fs::path failingBanner = scratch / "banner-failing.json";
+    std::ofstream(failingBanner) << "{ \"adSimulation\": { \"fillRate\": 0 } }\n";
     struct IdleScreen {
-        const char* what;
+        std::string what;
         std::vector<std::string> args;
+        bool levelPage;
+        bench::Samples* resident;
     };
     const int level = bench::HeaviestPackagedLevel();
-    for (const IdleScreen& screen :
-        { IdleScreen { "CPU while idle, desktop loop: the main menu", { "--open", "MainMenu" } },
-            IdleScreen { "CPU while idle, desktop loop: the play screen",
-                { "--open", "GamePlay", "--level", std::to_string(level) } } }) {
+    bench::Samples menuResident, playResident, idleTicks[6];
+    std::vector<std::string> tickNotes;
+    std::vector<IdleScreen> idleScreens;
+    for (bool failing : { false, true }) {
+        std::vector<std::string> banner;
+        if (failing)
+            banner = { "--settings", failingBanner.string() };
+        auto with = [&](std::vector<std::string> args) {
+            args.insert(args.end(), banner.begin(), banner.end());
+            return args;
+        };
+        const std::string state = failing ? ", banner failing (retrying)" : ", banner loaded";
+        idleScreens.push_back({ "CPU while idle, desktop loop: the main menu" + state,
+            with({ "--open", "MainMenu" }), false, failing ? nullptr : &menuResident });
+        idleScreens.push_back({ "CPU while idle, desktop loop: the level page" + state,
+            with({ "--open", "MainMenu" }), true, nullptr });
+        idleScreens.push_back({ "CPU while idle, desktop loop: the play screen" + state,
+            with({ "--open", "GamePlay", "--level", std::to_string(level) }), false,
+            failing ? nullptr : &playResident });
+    }
+    for (std::size_t i = 0; i < idleScreens.size(); ++i) {
+        const IdleScreen& screen = idleScreens[i];
         bench::BudgetRow row { screen.what, 1, "%", {}, idleHow, "" };
         if (display.empty()) {
             row.skipped = "no X server (bench/run starts Xvfb when it is installed)";
         } else {
             std::cerr << "bench: " << idleRuns << " x " << idleSeconds << " s idle on " << display << ": "
                       << screen.what << "\n";
-            row.samples = bench::IdleCpu(setup, display, screen.args, 3, idleSeconds, idleRuns);
+            bench::IdleOptions extra { screen.levelPage, screen.resident, &idleTicks[i] };
+            row.samples = bench::IdleCpu(setup, display, screen.args, 3, idleSeconds, idleRuns, extra);
             if (row.samples.Empty())
                 row.skipped = "the desktop game did not come up";
+            else
+                tickNotes.push_back(screen.what + ": median " + Ticks(idleTicks[i].Median()) + ", max "
+                    + Ticks(idleTicks[i].Max()) + " ticks");
         }
         rows.push_back(std::move(row));
+    }
+    for (auto [what, samples] :
+        { std::pair { "resident memory of the desktop window, settled: the main menu", &menuResident },
+            std::pair {
+                "resident memory of the desktop window, settled: the play screen", &playResident } }) {
+        bench::BudgetRow row { what, 40, "MB", *samples,
+            "VmRSS of /proc/PID/status at the end of the idle run (banner loaded) in a real window under "
+            "Xvfb; one "
+            "figure per start",
+            "" };
+        if (display.empty())
+            row.skipped = "no X server (bench/run starts Xvfb when it is installed)";
+        else if (row.samples.Empty())
+            row.skipped = "the desktop game did not come up";
+        rows.push_back(std::move(row));
+    }
+    // Another desktop anagram game beside ours, where one is installed (never installed by bench/run).
+    std::string otherGame;
+    if (const char* path = std::getenv("PATH"))
+        for (std::string_view rest = path; !rest.empty() && otherGame.empty();) {
+            auto colon = rest.find(':');
+            fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / "kanagram";
+            if (::access(candidate.c_str(), X_OK) == 0)
+                otherGame = candidate.string();
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    bench::Samples otherResident, otherTicks, otherPercent;
+    std::string otherSkipped;
+    if (display.empty())
+        otherSkipped = "no X server";
+    else if (otherGame.empty())
+        otherSkipped = "kanagram is not installed here (bench/run never installs it)";
+    else {
+        std::cerr << "bench: " << idleRuns << " x " << idleSeconds << " s idle of " << otherGame << "\n";
+        otherPercent = bench::ProgramIdleCpu(
+            otherGame, display, 5, idleSeconds, idleRuns, &otherResident, &otherTicks);
+        if (otherPercent.Empty())
+            otherSkipped = "kanagram did not stay up";
     }
 
     const int quitRuns = a.Int("quit-runs", 10);
@@ -270,6 +373,16 @@ int Table(const Arguments& a)
         std::cout << "  (start to the written splash screenshot, PNG encoding included: median "
                   << bench::FormatNumber(toWritten.Median()) << " ms, max "
                   << bench::FormatNumber(toWritten.Max()) << " ms)\n";
+    for (const std::string& note : tickNotes)
+        std::cout << "  (" << note << " of CPU in " << bench::FormatNumber(idleSeconds) << " s)\n";
+    // Beside the idle rows, for comparison only (not a budget of ours).
+    if (otherSkipped.empty())
+        std::cout << "  (KAnagram beside them, idle on its start screen in the same Xvfb: median "
+                  << Ticks(otherTicks.Median()) << " ticks in " << bench::FormatNumber(idleSeconds) << " s ("
+                  << bench::FormatNumber(otherPercent.Median()) << " %), "
+                  << bench::FormatNumber(otherResident.Median()) << " MB resident)\n";
+    else
+        std::cout << "  (KAnagram beside the idle rows: not measured, " << otherSkipped << ")\n";
     if (!xdotoolStart.Empty())
         std::cout
             << "  (Quit -> process end includes the start of the xdotool that lets the button go: median "

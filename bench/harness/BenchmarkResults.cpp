@@ -30,10 +30,12 @@ namespace {
 } // namespace
 
 std::optional<BenchmarkResults> BenchmarkResults::Run(const std::string& benchBinary,
-    const std::string& filter, int repetitions, const std::filesystem::path& jsonOut)
+    const std::string& filter, int repetitions, const std::filesystem::path& jsonOut,
+    const std::vector<std::string>& env)
 {
     GameProcess::Options o;
     o.binary = benchBinary;
+    o.env = env;
     o.args = { "--benchmark_filter=" + filter, "--benchmark_repetitions=" + std::to_string(repetitions),
         "--benchmark_out=" + jsonOut.string(), "--benchmark_out_format=json", "--benchmark_color=false" };
     GameProcess run(o);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -15,8 +16,9 @@ class BenchmarkResults {
 public:
     // Runs `benchBinary` on the cases matching `filter`, `repetitions` times each, writing the JSON
     // report to `jsonOut`; the console lines go to standard error as they come. None when it fails.
+    // `env` (NAME=VALUE) is added to the benchmark's environment (DISPLAY for the window cases).
     static std::optional<BenchmarkResults> Run(const std::string& benchBinary, const std::string& filter,
-        int repetitions, const std::filesystem::path& jsonOut);
+        int repetitions, const std::filesystem::path& jsonOut, const std::vector<std::string>& env = {});
     // Reads a report written before.
     static std::optional<BenchmarkResults> Load(const std::filesystem::path& jsonFile);
 

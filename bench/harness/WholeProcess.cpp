@@ -6,6 +6,7 @@
 #include "platform/Json.h"
 
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -256,7 +257,8 @@ Samples LevelPagePeak(
 }
 
 Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
-    const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs)
+    const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs,
+    const IdleOptions& extra)
 {
     Samples percent;
     for (int run = 0; run < runs; ++run) {
@@ -267,12 +269,34 @@ Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
         o.logFile = setup.scratch / "idle.log";
         o.env = { "DISPLAY=" + display };
         GameProcess game(o);
+        if (extra.openLevelPage) {
+            std::string window;
+            for (auto until = Clock::now() + std::chrono::seconds(20);
+                 window.empty() && Clock::now() < until;) {
+                SleepSeconds(0.1);
+                auto found
+                    = Xdotool({ "search", "--onlyvisible", "--pid", std::to_string(game.Pid()) }, display);
+                if (found && !found->empty())
+                    window = found->substr(0, found->find('\n'));
+            }
+            if (window.empty()) {
+                std::cerr << "bench: the desktop game showed no window on " << display << "\n";
+                return {};
+            }
+            SleepSeconds(1); // The menu comes up.
+            // The level button of assets/screens/MainMenu.json: centred at (360, 752) of the 720 x 1280
+            // layout, which the fresh 450 x 800 window shows at 0.625.
+            Xdotool({ "mousemove", "--window", window, std::to_string(int(360 * 0.625)),
+                        std::to_string(int(752 * 0.625)), "click", "1" },
+                display);
+        }
         SleepSeconds(settleSeconds);
         double before = CpuSeconds(game.Pid());
         auto start = Clock::now();
         SleepSeconds(seconds);
         double after = CpuSeconds(game.Pid());
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        double resident = StatusMegabytes(game.Pid(), "VmRSS");
         game.Kill(SIGTERM);
         if (before < 0 || after < 0) {
             std::cerr << "bench: the desktop game did not stay up on " << display << " (see "
@@ -280,6 +304,40 @@ Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
             return {};
         }
         percent.Add((after - before) / wall * 100.0);
+        if (extra.residentMb)
+            extra.residentMb->Add(resident);
+        if (extra.ticks)
+            extra.ticks->Add(std::round((after - before) * static_cast<double>(::sysconf(_SC_CLK_TCK))));
+    }
+    return percent;
+}
+
+Samples ProgramIdleCpu(const std::string& command, const std::string& display, double settleSeconds,
+    double seconds, int runs, Samples* residentMb, Samples* ticks)
+{
+    Samples percent;
+    for (int run = 0; run < runs; ++run) {
+        GameProcess::Options o;
+        o.binary = command;
+        o.env = { "DISPLAY=" + display };
+        GameProcess program(o);
+        if (!program.Running())
+            return {};
+        SleepSeconds(settleSeconds);
+        double before = CpuSeconds(program.Pid());
+        auto start = Clock::now();
+        SleepSeconds(seconds);
+        double after = CpuSeconds(program.Pid());
+        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        double resident = StatusMegabytes(program.Pid(), "VmRSS");
+        program.Kill(SIGTERM);
+        if (before < 0 || after < 0)
+            return {};
+        percent.Add((after - before) / wall * 100.0);
+        if (residentMb)
+            residentMb->Add(resident);
+        if (ticks)
+            ticks->Add(std::round((after - before) * static_cast<double>(::sysconf(_SC_CLK_TCK))));
     }
     return percent;
 }

@@ -40,10 +40,23 @@ std::filesystem::path GeneratedLevelList(const WholeProcessSetup& setup, int lev
 
 // Per cent of one core that the desktop game (a real window on `display`) uses in `seconds` of a
 // screen where nothing moves, after `settleSeconds` for the screen to come up, read from utime+stime in
-// /proc/PID/stat. `screenArgs` are the game's flags that open the screen (e.g. --open MainMenu). Empty
-// when the game does not come up.
+// /proc/PID/stat. `screenArgs` are the game's flags that open the screen (e.g. --open MainMenu, and
+// --settings for a banner that fails). With `openLevelPage` the main menu's level button is clicked
+// (xdotool) once the window shows, and the settling starts from there. `residentMb` gets VmRSS at the
+// end of each run, `ticks` the clock ticks of each run. Empty when the game does not come up.
+struct IdleOptions {
+    bool openLevelPage = false;
+    Samples* residentMb = nullptr;
+    Samples* ticks = nullptr;
+};
 Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
-    const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs);
+    const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs,
+    const IdleOptions& extra = {});
+
+// The same for another program (`command`, a path) on `display`, with no arguments: only the process
+// started is measured, not helpers it may start. Empty when it does not start or does not stay up.
+Samples ProgramIdleCpu(const std::string& command, const std::string& display, double settleSeconds,
+    double seconds, int runs, Samples* residentMb, Samples* ticks);
 
 // Milliseconds from the tap on Quit (the mouse button let go over the quit prompt's Quit button) to the
 // end of the desktop game's process, in a real window on `display`, the game's own 0.1 s delay included.

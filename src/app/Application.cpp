@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/RendererChoice.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/SaveProblemNotice.h"
@@ -52,6 +53,10 @@ int RunApplication(const std::vector<std::string>& args) { return RunApplication
 
 int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend> chosen)
 {
+    // The window's renderer choice asks a child of its own what GL would be, so that the GL stack it
+    // loads stays out of the game's memory (platform/desktop/RendererChoice.h).
+    if (args.size() == 1 && args[0] == "--probe-renderer")
+        desktop::PrintGlRenderer();
     auto parsed = ParseCommandLine(args);
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), UsageText());

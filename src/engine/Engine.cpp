@@ -309,6 +309,15 @@ double Engine::NextDeadline(bool& frameWaits) const
     return best;
 }
 
+double Engine::NextWake() const
+{
+    double best = -1;
+    for (auto& o : appObjects)
+        if (double d = o->NextWake(); d >= 0 && (best < 0 || d < best))
+            best = d;
+    return best;
+}
+
 void Engine::Layout()
 {
     ui::Rect area { 0, 0, ReferenceWidth, ReferenceHeight };
@@ -350,6 +359,14 @@ void Engine::KeyUp(int key)
 {
     platform::PostToMainThread([key] { platform::Input::Release(static_cast<platform::Key>(key)); });
 }
+void Engine::LetterDown(char letter)
+{
+    platform::PostToMainThread([letter] { platform::Input::LetterDown(letter); });
+}
+void Engine::LetterUp(char letter)
+{
+    platform::PostToMainThread([letter] { platform::Input::LetterUp(letter); });
+}
 
 void Engine::FocusChanged(bool hasFocus)
 {
@@ -382,17 +399,42 @@ void Engine::HandlePointerDown(ui::Vec2 p)
     ui::Node* hit = HitAll(screenRoot.get(), *overlayRoot, p);
     ui::Node* handler = ui::TapHandler(hit);
     ui::Node* drag = ui::DragHandler(hit);
+    // A press that cuts a drag short (a second pointer, an up that never came) drops what it held.
+    if (press.lifts && press.dragging)
+        RaiseDrag(ui::DragStep::Phase::Drop, press.last);
     press = {};
     press.down = true;
     press.handlerId = handler ? handler->Id() : 0;
-    press.dragId = drag ? drag->Id() : 0;
+    press.lifts = handler && handler->button && handler->button->interactable
+        && handler->button->onDrag.SubscriberCount() > 0 && ui::GroupsInteractable(*handler);
+    press.dragId = drag && !press.lifts ? drag->Id() : 0;
     press.start = press.last = p;
+}
+
+bool Engine::RaiseDrag(ui::DragStep::Phase phase, ui::Vec2 p, ui::Node* target)
+{
+    ui::Node* source = screenRoot ? FindById(*screenRoot, press.handlerId) : nullptr;
+    if (!source)
+        source = FindById(*overlayRoot, press.handlerId);
+    if (!source || !source->button)
+        return false;
+    source->button->onDrag.Raise(ui::DragStep { phase, press.start, p, target });
+    return true;
 }
 
 void Engine::HandlePointerMove(ui::Vec2 p)
 {
     if (!press.down)
         return;
+    if (press.lifts) {
+        if (!press.dragging && std::hypot(p.x - press.start.x, p.y - press.start.y) > DragThreshold) {
+            press.dragging = true;
+            RaiseDrag(ui::DragStep::Phase::Begin, p);
+        } else if (press.dragging)
+            RaiseDrag(ui::DragStep::Phase::Move, p);
+        press.last = p;
+        return;
+    }
     ui::Node* drag = nullptr;
     if (press.dragId) {
         if (screenRoot)
@@ -440,6 +482,14 @@ void Engine::HandlePointerUp(ui::Vec2 p)
     if (!press.down)
         return;
     HandlePointerMove(p);
+    if (press.lifts && press.dragging) {
+        // Dropped where a tap would land: on what lies under the pointer, not on the dragged button.
+        Layout();
+        ui::Node* target = ui::TapHandler(HitAll(screenRoot.get(), *overlayRoot, p));
+        RaiseDrag(ui::DragStep::Phase::Drop, p, target);
+        press = {};
+        return;
+    }
     Press done = press;
     press = {};
     if (done.dragging) {

@@ -51,6 +51,9 @@ public:
     void PointerUp(ui::Vec2 p);
     void KeyDown(int key); // platform::Key as int
     void KeyUp(int key);
+    // A letter key ('a' to 'z') of a keyboard; whether it types is decided when it is delivered.
+    void LetterDown(char letter);
+    void LetterUp(char letter);
     void FocusChanged(bool hasFocus);
 
     // Lays out the screen and the overlays for the reference resolution.
@@ -60,6 +63,8 @@ public:
     // Game-time deadline of the earliest timed wait, or a negative value when none; `frameWaits` is set
     // when a routine waits for a frame or a condition (the loop must then run every frame).
     double NextDeadline(bool& frameWaits) const;
+    // Unscaled time of the earliest wake-up an application-wide object asks for, or a negative value.
+    double NextWake() const;
     // Whether the game stops because it is in the background.
     bool IsStopped() const;
     bool HasEnded() const { return ended; }
@@ -86,6 +91,8 @@ private:
     void HandlePointerDown(ui::Vec2 p);
     void HandlePointerMove(ui::Vec2 p);
     void HandlePointerUp(ui::Vec2 p);
+    // Tells the pressed draggable button of its drag; false when it is gone.
+    bool RaiseDrag(ui::DragStep::Phase phase, ui::Vec2 p, ui::Node* target = nullptr);
     void Animate(double dt);
 
     std::unique_ptr<ui::Node> screenRoot;
@@ -103,6 +110,7 @@ private:
         std::uint64_t dragId = 0;
         ui::Vec2 start, last;
         bool dragging = false;
+        bool lifts = false; // The press began on a draggable button (handlerId); it drags that, not a view.
         float pageOffsetAtStart = 0; // A paged view's position when the drag began.
     } press;
 };

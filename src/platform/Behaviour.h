@@ -83,6 +83,10 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) { }
     virtual void Dump(DumpWriter& /*out*/) const { }
     virtual ui::Node* DriverTarget(std::string_view /*kind*/, int /*index*/) { return nullptr; }
+    // Unscaled time at which the frame update next has work of its own that no routine waits for (a
+    // load that completes, a message that ends), or a negative value when none. An idle desktop loop
+    // sleeps no later than this.
+    virtual double NextWake() const { return -1; }
     bool started = false;
 };
 

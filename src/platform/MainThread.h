@@ -14,5 +14,13 @@ void PostToMainThread(std::function<void()> work);
 void RunPostedWork();
 // Tests and shutdown: forget everything queued.
 void DiscardPostedWork();
+// Whether anything waits for the next frame.
+bool HasPostedWork();
+
+// The frame loop's wake-up, called (from the posting thread) when work posted from another thread finds
+// the queue empty, so a loop asleep until its next event runs a frame for it. Installed from the main
+// thread, which is then the thread that needs no wake-up: its own posts are seen by HasPostedWork
+// before the loop sleeps. Null removes it.
+void SetPostedWorkWake(void (*wake)());
 
 } // namespace platform

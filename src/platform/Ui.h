@@ -141,12 +141,26 @@ struct Label {
 
 class Node;
 
+// A press that began on a button and moved further than a tap may: it lifts at Begin, follows the
+// pointer with Move and ends with Drop where it is let go (a new press that cuts it short drops it with
+// no target). Points are in reference pixels.
+struct DragStep {
+    enum class Phase { Begin, Move, Drop };
+    Phase phase = Phase::Begin;
+    Vec2 start; // Where the press began.
+    Vec2 point; // Where the pointer is now.
+    Node* target = nullptr; // Drop: the node a tap there would reach (see TapHandler), or null.
+};
+
 struct Button {
     static constexpr std::string_view layoutKey = "button";
     static constexpr unsigned roles = schema::TakesTouches | schema::HandlesTaps;
     bool interactable = true;
     std::string onTap; // Name of a controller operation, resolved at tap time up the tree.
     Event<Node*> onClick; // Raised with the button's node on every tap while interactable.
+    // A button with a subscriber here can be dragged: a press on it that moves is no tap, and no scroll
+    // or paged view under it scrolls.
+    Event<const DragStep&> onDrag;
     Color disabledTint { 0.6f, 0.6f, 0.6f, 0.6f };
 
     static void Describe(auto& v)

@@ -27,6 +27,14 @@ inline std::vector<NewLetterSlot*> RowSlots(ui::Node* row)
     return slots;
 }
 
+// The tap the frame loop delivers to a slot: its button's click, which the slot raises as OnBlockTapped.
+inline void Tap(NewLetterSlot& slot)
+{
+    ui::Node& node = slot.GetNode();
+    if (node.button && node.button->interactable)
+        node.button->onClick.Raise(&node);
+}
+
 inline bool Contains(const std::vector<std::string>& list, const std::string& item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();

@@ -41,8 +41,10 @@ NewGameManager::NewGameManager() = default;
 NewGameManager::~NewGameManager()
 {
     UnsubscribeFromServices();
-    if (Instance == this)
+    if (Instance == this) {
         Instance = nullptr;
+        platform::Input::SetLetterTaker(nullptr);
+    }
 }
 
 void NewGameManager::ResetStatics()
@@ -109,6 +111,8 @@ void NewGameManager::BindDesignerFields(ui::Node& root)
     paginationToggle = Need(root, "paginationToggle", "the meanings pages are not built");
     foundWordsArea = Need(root, "foundWordsArea", "the found words are not shown");
     foundWordTemplate = Need(root, "foundWordTemplate", "the found words are not shown");
+    infoText = Need(root, "infoText", "the key map is not shown");
+    keyMap = Need(root, "keyMap", "the key map is not shown");
 }
 
 void NewGameManager::BindOperations()
@@ -145,6 +149,8 @@ void NewGameManager::Awake()
     if (auto* prefs = Prefs(); prefs && !prefs->HasKey(prefs::PauseResume))
         prefs->SetInt(prefs::PauseResume, 1);
     Instance = this;
+    // The physical P key types a P only where the board would take it now.
+    platform::Input::SetLetterTaker([this](char letter) { return FindLetterMove(letter).from != nullptr; });
     // The ad controller's companion lives with this screen whatever the layout holds: a closed
     // interstitial starts the level counter again only while one is there.
     if (!GetNode().GetBehaviour<ScoreTracker>())
@@ -201,6 +207,7 @@ void NewGameManager::Update()
         isRewardEarned = false;
         return;
     }
+    TakeKeys();
     if (platform::Input::GetKeyUp(platform::Key::P)) {
         if (platform::GameTime::TimeScale() != 1)
             ResumeGame();
@@ -224,6 +231,7 @@ void NewGameManager::Update()
 
 void NewGameManager::ShowInformationPopup()
 {
+    ShowKeyMap();
     InformationPanel.Show();
     EaseInPanel(InformationPanel);
 }

@@ -196,6 +196,44 @@ public:
     void StopTravels();
     platform::TimedRoutine TravelTiles(std::uint64_t board);
 
+    // --- Keyboard play and dragging a letter (KeyboardPlay.cpp, TileDrag.cpp) ----------------------
+    // Both go through the slots' taps, so that their rules, sounds, logs and motion are the taps' own.
+    // Whether a tap now would be taken: not paused, no tested row flashing or going back, not leaving.
+    bool IsInputOpen() const;
+    // The taps that typing `letter` makes: the leftmost free question tile with it, into the leftmost
+    // empty answer slot; both null while input is closed, the letter is not free or a tap would not
+    // reach either slot (a panel or an overlay covers the board).
+    struct LetterMove {
+        NewLetterSlot* from = nullptr;
+        NewLetterSlot* to = nullptr;
+    };
+    LetterMove FindLetterMove(char letter) const;
+    // The frame's typed letters, Backspace and Space.
+    void TakeKeys();
+    void TypeLetter(char letter);
+    // Backspace: the letter placed last (by a tap, a key or a drag) goes back, as a tap on it would.
+    void TakeBackLastLetter();
+    // Space: what a tap on the shuffle button does, where a tap would reach it.
+    void ShuffleFromKey();
+    // The key map shows on the information popup only where the player has a keyboard.
+    void ShowKeyMap();
+    ui::Node* infoText = nullptr;
+    ui::Node* keyMap = nullptr;
+    std::vector<NewLetterSlot*> placedOrder; // Answer slots in the order letters were put in; never owned.
+    // A question tile dragged by the pointer: it follows the pointer (drawing only) and is dropped with
+    // the two taps, onto an answer slot; dropped anywhere else it glides home.
+    void OnQuestionBlockDragged(NewLetterSlot& slot, const ui::DragStep& step);
+    void EndTileDrag(bool glideHome);
+    struct TileDrag {
+        NewLetterSlot* slot = nullptr; // Null while no tile is dragged.
+        ui::Node* tile = nullptr;
+        ui::Vec2 homeMin, homeMax;
+        bool tookTouches = false;
+    };
+    TileDrag tileDrag;
+    // Puts a tile travelling between the rows at home at once (a drag takes it from there).
+    void LandTravel(ui::Node* tile);
+
     // --- Hints (Hints.cpp) -------------------------------------------------------------------------
     void HintBtnEnable(bool enable);
     // Switches the hint button's badge between free and a video, as the next tap would go.

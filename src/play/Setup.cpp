@@ -127,6 +127,9 @@ void NewGameManager::SetGameField()
             slot->isQuestionSlot = true;
             slot->letterExists = true;
             slot->OnBlockTapped.Subscribe([this](NewLetterSlot* s) { OnQuestionBlockTapped(*s); });
+            if (node->button)
+                node->button->onDrag.Subscribe(
+                    [this, slot](const ui::DragStep& step) { OnQuestionBlockDragged(*slot, step); });
             node->scale = 1;
             questionSlots.push_back(slot);
         }

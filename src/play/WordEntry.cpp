@@ -81,6 +81,8 @@ void NewGameManager::OnAnswerBlockTapped(NewLetterSlot& slot)
         q.DisableQuestionBlock();
         q.letterExists = false;
         StartTravel(slot.questionBlock.Node(), q.questionBlock.Node());
+        std::erase(placedOrder, &slot);
+        placedOrder.push_back(&slot);
     } else if (!currentQnsSlot && slot.letterExists && !slot.isDisabled) {
         PlayRemoveSound();
         // The question slot that takes the letter back is the one whose letter comes back into view.
@@ -234,6 +236,8 @@ void NewGameManager::RemoveBothSlots()
         StopRoutine(id);
     letterReturns.clear();
     StopTravels();
+    EndTileDrag(false);
+    placedOrder.clear();
     for (ui::Node* row : { questionContent, answerContent }) {
         if (!row)
             continue;
@@ -287,6 +291,16 @@ void NewGameManager::StopTravels()
     for (const TileTravel& t : tileTravels)
         Land(t);
     tileTravels.clear();
+}
+
+void NewGameManager::LandTravel(ui::Node* tile)
+{
+    std::erase_if(tileTravels, [tile](const TileTravel& t) {
+        if (t.tile != tile)
+            return false;
+        Land(t);
+        return true;
+    });
 }
 
 platform::TimedRoutine NewGameManager::TravelTiles(std::uint64_t board)

@@ -2,6 +2,7 @@
 #include "platform/desktop/DesktopBackend.h"
 
 #include "engine/Engine.h"
+#include "platform/Platform.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Screenshot.h"
@@ -50,6 +51,7 @@ int DesktopBackend::Run(app::Engine& engine, const app::GameEntry& game, const a
         engine.Load("Splash");
     DesktopOptions desktopOptions;
     desktopOptions.audio = audio.get();
+    desktopOptions.prefs = platform::Current().prefs;
     std::string error;
     int status = RunDesktop(engine, error, desktopOptions);
     // The window has gone; the sound goes with it, before the stores take their last, possibly slow, turn.

@@ -6,9 +6,14 @@
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/desktop/IdleWait.h"
+#include "platform/desktop/KeyLetter.h"
+#include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlRenderer.h"
+#include "platform/desktop/WindowPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +24,6 @@ namespace desktop {
 namespace {
     constexpr double MaxFrameSeconds = 0.1; // A longer frame (a hitch) counts as this much.
     constexpr double NominalFrameSeconds = 1.0 / 60;
-    // Idle waits wake at least this often: work posted from other threads has no event of its own.
-    constexpr int IdleWakeMs = 250;
     // Frames run after any activity before idling, so a screen load requested in a frame happens and
     // the new screen's controllers reach their first frame.
     constexpr int SettleFrames = 2;
@@ -39,13 +42,13 @@ namespace {
         return false;
     }
 
-    // Milliseconds until the next routine deadline in real time, at most IdleWakeMs.
-    int IdleTimeout(double deadline, bool stopped)
+    // The SDL event that work posted from another thread pushes to wake an idle loop.
+    Uint32 wakeEventType = 0;
+    void PushWakeEvent()
     {
-        if (stopped || deadline < 0 || platform::GameTime::TimeScale() <= 0)
-            return IdleWakeMs;
-        double seconds = (deadline - platform::GameTime::Time()) / platform::GameTime::TimeScale();
-        return int(std::clamp(std::ceil(seconds * 1000), 0.0, double(IdleWakeMs)));
+        SDL_Event e {};
+        e.type = wakeEventType;
+        SDL_PushEvent(&e);
     }
 
     // SDL events as the engine takes them.
@@ -55,6 +58,9 @@ namespace {
             : engine(e)
             , window(w)
         {
+            platform::Input::SetHasKeyboard(true);
+            // Letters are read from key presses: an input method must not compose them into text.
+            SDL_StopTextInput();
         }
 
         // False when the window was closed.
@@ -99,11 +105,20 @@ namespace {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (auto key = GameKey(e.key.keysym.sym); key >= 0 && !e.key.repeat) {
+                if (e.key.repeat)
+                    break; // A held key is one press.
+                if (auto key = GameKey(e.key.keysym.sym); key >= 0) {
                     if (e.type == SDL_KEYDOWN)
                         engine.KeyDown(key);
                     else
                         engine.KeyUp(key);
+                } else if (char letter = KeyLetter(e.key.keysym)) {
+                    if (e.type == SDL_KEYUP)
+                        engine.LetterUp(letter);
+                    else if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                        engine.LetterDown(letter);
+                    else if (letter == 'p')
+                        engine.KeyDown(int(platform::Key::P)); // A shortcut types nothing; P stays P.
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -125,8 +140,10 @@ namespace {
         {
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                 return int(platform::Key::Back);
-            if (k == SDLK_p)
-                return int(platform::Key::P);
+            if (k == SDLK_BACKSPACE)
+                return int(platform::Key::Backspace);
+            if (k == SDLK_SPACE)
+                return int(platform::Key::Space);
             return -1;
         }
 
@@ -189,6 +206,72 @@ namespace {
     struct Window {
         WindowPtr window;
         RendererPtr renderer;
+        WindowPlacement placement;
+    };
+
+    std::vector<ScreenRect> Displays()
+    {
+        std::vector<ScreenRect> displays;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0)
+                displays.push_back({ r.x, r.y, r.w, r.h });
+        }
+        return displays;
+    }
+
+    // Keeps the window's placement as the player leaves it (windowed size and position, full screen or
+    // not) and toggles full screen on F11; it only watches the events, which still reach the game. The
+    // windowed placement is read when full screen begins and when the window closes, never from resize
+    // events, which may arrive late and carry the full-screen size.
+    class PlacementKeeper {
+    public:
+        PlacementKeeper(SDL_Window* w, WindowPlacement& p)
+            : window(w)
+            , placement(p)
+        {
+        }
+
+        void Watch(const SDL_Event& e)
+        {
+            if (e.type != SDL_KEYDOWN || e.key.keysym.sym != SDLK_F11 || e.key.repeat)
+                return;
+            if (!FullScreen()) {
+                Record(); // What leaving full screen returns to.
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+                return;
+            }
+            SDL_SetWindowFullscreen(window, 0);
+            // Not every video driver puts the window back as it was; this does.
+            SDL_SetWindowSize(window, placement.width, placement.height);
+            if (!placement.centred)
+                SDL_SetWindowPosition(window, placement.x, placement.y);
+        }
+
+        // The placement to remember when the window closes.
+        const WindowPlacement& Final()
+        {
+            Record();
+            placement.fullScreen = FullScreen();
+            return placement;
+        }
+
+    private:
+        bool FullScreen() const { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN; }
+
+        void Record()
+        {
+            // Full screen and maximized are states of their own; the windowed size is what they leave.
+            if (SDL_GetWindowFlags(window)
+                & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+                return;
+            SDL_GetWindowSize(window, &placement.width, &placement.height);
+            SDL_GetWindowPosition(window, &placement.x, &placement.y);
+            placement.centred = false;
+        }
+
+        SDL_Window* window;
+        WindowPlacement& placement;
     };
 
     std::optional<Window> OpenWindow(const DesktopOptions& options, std::string& error)
@@ -213,20 +296,38 @@ namespace {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return std::nullopt;
         }
+        // Where GL would only run on the CPU, the software renderer draws the same pixels into the
+        // window's own surface for a third of the memory; the GPU's renderer is kept for real drivers.
+        RendererDecision choice = options.software
+            ? RendererDecision { false, "software drawing asked for" }
+            : ChooseRenderer(ReadRendererFacts(), [] { return ProbeGlRendererInChild(); });
+        platform::Log::Info(std::string("Desktop: ") + (choice.accelerated ? "accelerated" : "software")
+            + " renderer (" + choice.why + ")");
+        if (!choice.accelerated)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // The surface must not go through GL either.
         Window w;
-        w.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-            options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        w.placement.width = options.width;
+        w.placement.height = options.height;
+        if (options.prefs)
+            w.placement = ReadPlacement(*options.prefs, Displays(), w.placement);
+        const WindowPlacement& at = w.placement;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (at.fullScreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        w.window.reset(
+            SDL_CreateWindow(options.title.c_str(), at.centred ? int(SDL_WINDOWPOS_CENTERED) : at.x,
+                at.centred ? int(SDL_WINDOWPOS_CENTERED) : at.y, at.width, at.height, flags));
         if (!w.window) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return std::nullopt;
         }
-        SDL_SetWindowMinimumSize(w.window.get(), 180, 320);
-        if (!options.software)
+        SDL_SetWindowMinimumSize(w.window.get(), MinWindowWidth, MinWindowHeight);
+        if (choice.accelerated)
             w.renderer.reset(
                 SDL_CreateRenderer(w.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!w.renderer) {
-            if (!options.software)
+            if (choice.accelerated)
                 platform::Log::Info(std::string("Desktop: no accelerated renderer (") + SDL_GetError()
                     + "); drawing in software");
             // Plain software: the window's pixels go straight to the display, with no GL stack.
@@ -262,6 +363,10 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
         SDL_Renderer* renderer = opened->renderer.get();
         auto drawer = std::make_unique<SdlRenderer>(renderer, options.assets);
         EventTranslator events(engine, window);
+        PlacementKeeper placement(window, opened->placement);
+        wakeEventType = SDL_RegisterEvents(1);
+        if (wakeEventType != Uint32(-1))
+            platform::SetPostedWorkWake(PushWakeEvent); // Handled as any other event: it only wakes.
         const double interval = FrameInterval(window);
         SDL_RendererInfo info {};
         const bool software
@@ -281,12 +386,23 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
                 options.audio->SetPaused(stopped);
             bool busy = !stopped
                 && (settle > 0 || frameWaits || engine.HasPendingLoad() || engine.IsAnimating()
-                    || SomethingToStart(engine));
+                    || SomethingToStart(engine) || platform::HasPostedWork());
             bool woke = false;
             SDL_Event e;
             if (!busy) {
-                int timeout = IdleTimeout(deadline, stopped);
-                bool got = timeout > 0 ? SDL_WaitEventTimeout(&e, timeout) != 0 : SDL_PollEvent(&e) != 0;
+                // Nothing moves: sleep until an event or the earliest deadline known, with no poll.
+                int timeout = IdleTimeoutMs(deadline, engine.NextWake(),
+                    { platform::GameTime::Time(), platform::GameTime::UnscaledTime(),
+                        platform::GameTime::TimeScale() },
+                    stopped);
+                if (options.endAfterSeconds > 0) {
+                    int left
+                        = int(std::max(0.0, std::ceil((started + options.endAfterSeconds - Now()) * 1000)));
+                    timeout = timeout < 0 ? left : std::min(timeout, left);
+                }
+                bool got = timeout < 0 ? SDL_WaitEvent(&e) != 0
+                    : timeout > 0      ? SDL_WaitEventTimeout(&e, timeout) != 0
+                                       : SDL_PollEvent(&e) != 0;
                 double now = Now();
                 if (!stopped && now - lastFrame > MaxFrameSeconds) {
                     // The idle time passes for the game as it would have frame by frame; nothing was
@@ -295,12 +411,14 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
                 }
                 if (stopped || now - lastFrame > MaxFrameSeconds)
                     lastFrame = now - NominalFrameSeconds; // Background time never reaches the clocks.
-                // A safety wake with nothing to do gets one frame; an event or a deadline settles.
-                woke = got || timeout < IdleWakeMs;
-                if (got)
+                woke = true; // An event or a deadline: either way the game has something to do.
+                if (got) {
+                    placement.Watch(e);
                     open = events.Handle(e);
+                }
             }
             while (open && SDL_PollEvent(&e)) {
+                placement.Watch(e);
                 open = events.Handle(e);
                 woke = true;
             }
@@ -338,7 +456,11 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
             if (options.endAfterSeconds > 0 && Now() - started >= options.endAfterSeconds)
                 break;
         }
+        // However the run ended (Quit, the window closed), the next launch opens the window as it was.
+        if (options.prefs)
+            SavePlacement(*options.prefs, placement.Final());
     }
+    platform::SetPostedWorkWake(nullptr);
     opened.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return result;

@@ -9,6 +9,10 @@ namespace app {
 class Engine;
 }
 
+namespace platform {
+class PreferenceStore;
+}
+
 namespace desktop {
 
 class SdlAudio;
@@ -20,6 +24,9 @@ struct DesktopOptions {
     SdlAudio* audio = nullptr; // Paused while the game is stopped in the background (optional).
     AssetLocator assets; // Fonts and pictures (the installed resource store by default).
     double endAfterSeconds = 0; // Ends the run after this much real time (tests); 0 runs until closed.
+    // Where the window's size, position and full-screen state (F11 toggles it) are kept between
+    // launches (optional; WindowPlacement.h): read when the window opens, written when the run ends.
+    platform::PreferenceStore* prefs = nullptr;
 };
 
 // Opens the window and runs the engine until the game ends or the window is closed. The mouse is one

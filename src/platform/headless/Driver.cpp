@@ -43,6 +43,16 @@ namespace {
         return v;
     }
 
+    // A point in reference pixels (720 x 1280), or an offset.
+    std::optional<float> ParseCoordinate(const std::string& s)
+    {
+        double v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || std::fabs(v) > 1e6)
+            return std::nullopt;
+        return float(v);
+    }
+
     bool CoveredBy(ui::Node& target, ui::Node* hit)
     {
         // The tap reaches the target when what lies on top is the target, inside it, or one of its
@@ -269,14 +279,22 @@ std::string Driver::Do(const DriverCommand& cmd, std::ostream& out)
         return Tap(cmd);
     if (verb == "swipe")
         return Swipe(cmd);
+    if (verb == "drag")
+        return Drag(cmd);
+    if (verb == "type")
+        return Type(w[1]);
     if (verb == "key") {
         platform::Key key;
         if (w[1] == "back")
             key = platform::Key::Back;
         else if (w[1] == "p")
             key = platform::Key::P;
+        else if (w[1] == "backspace")
+            key = platform::Key::Backspace;
+        else if (w[1] == "space")
+            key = platform::Key::Space;
         else
-            return "key takes back or p";
+            return "key takes back or p (or backspace or space)";
         engine.KeyDown(static_cast<int>(key));
         engine.KeyUp(static_cast<int>(key));
         Frames(1);
@@ -308,7 +326,7 @@ std::string Driver::Open(const DriverCommand& cmd)
     return {};
 }
 
-std::string Driver::TapNode(ui::Node* node, const std::string& what)
+std::string Driver::Reachable(ui::Node* node, const std::string& what)
 {
     if (!node)
         return "no node " + what;
@@ -321,6 +339,14 @@ std::string Driver::TapNode(ui::Node* node, const std::string& what)
         hit = ui::HitTest(*engine.Root(), c);
     if (CoveredBy(*node, hit))
         return what + " is covered by '" + hit->Name() + "'";
+    return {};
+}
+
+std::string Driver::TapNode(ui::Node* node, const std::string& what)
+{
+    if (auto error = Reachable(node, what); !error.empty())
+        return error;
+    ui::Vec2 c = node->worldRect.Centre();
     engine.PointerDown(c);
     engine.PointerUp(c);
     Frames(1);
@@ -330,11 +356,11 @@ std::string Driver::TapNode(ui::Node* node, const std::string& what)
 std::string Driver::Tap(const DriverCommand& cmd)
 {
     std::string what, error;
-    ui::Node* target = Target(cmd.words, what, error);
+    ui::Node* target = TapTarget(cmd.words, what, error);
     return error.empty() ? TapNode(target, what) : error;
 }
 
-ui::Node* Driver::Target(const std::vector<std::string>& w, std::string& what, std::string& error)
+ui::Node* Driver::TapTarget(const std::vector<std::string>& w, std::string& what, std::string& error)
 {
     if (w.size() == 3) {
         const std::string& kind = w[1];
@@ -347,15 +373,8 @@ ui::Node* Driver::Target(const std::vector<std::string>& w, std::string& what, s
             error = "tap takes NAME, PATH, @Operation, or question|answer|level|game|toggle N";
             return nullptr;
         }
-        ui::Node* target = nullptr;
-        for (auto* b : engine.ScreenBehaviours())
-            if (!target && !b->destroyed && b->enabledState)
-                target = b->DriverTarget(kind, int(*index));
-        for (auto& o : engine.AppObjects())
-            if (!target)
-                target = o->DriverTarget(kind, int(*index));
         what = kind + " " + w[2];
-        return target;
+        return Target(kind, int(*index));
     }
     const std::string& name = w.size() > 1 ? w[1] : std::string();
     what = "'" + name + "'";
@@ -387,13 +406,87 @@ std::optional<ui::Rect> Driver::Where(const std::string& target)
     if (words.size() != 2 && words.size() != 3)
         return std::nullopt;
     std::string what, error;
-    ui::Node* node = Target(words, what, error);
+    ui::Node* node = TapTarget(words, what, error);
     if (!node || !error.empty())
         return std::nullopt;
     engine.Layout();
     if (!node->ActiveInHierarchy())
         return std::nullopt;
     return node->worldRect;
+}
+
+ui::Node* Driver::Target(const std::string& kind, int index)
+{
+    ui::Node* target = nullptr;
+    for (auto* b : engine.ScreenBehaviours())
+        if (!target && !b->destroyed && b->enabledState)
+            target = b->DriverTarget(kind, index);
+    for (auto& o : engine.AppObjects())
+        if (!target)
+            target = o->DriverTarget(kind, index);
+    return target;
+}
+
+std::string Driver::Drag(const DriverCommand& cmd)
+{
+    // drag KIND I KIND J | drag KIND I to X Y | drag KIND I by DX DY, KIND question or answer.
+    const auto& w = cmd.words;
+    const std::string usage = "drag takes question|answer I, then question|answer J, to X Y or by DX DY";
+    const auto isRow = [](const std::string& kind) { return kind == "question" || kind == "answer"; };
+    auto index = ParseLong(w[2]);
+    if (!isRow(w[1]) || !index || *index < -1'000'000 || *index > 1'000'000)
+        return usage;
+    ui::Node* source = Target(w[1], int(*index));
+    if (auto error = Reachable(source, w[1] + " " + w[2]); !error.empty())
+        return error;
+    const ui::Vec2 from = source->worldRect.Centre();
+    ui::Vec2 to;
+    if (w.size() == 5) {
+        auto other = ParseLong(w[4]);
+        if (!isRow(w[3]) || !other || *other < -1'000'000 || *other > 1'000'000)
+            return usage;
+        ui::Node* target = Target(w[3], int(*other));
+        if (auto error = Reachable(target, w[3] + " " + w[4]); !error.empty())
+            return error;
+        to = target->worldRect.Centre();
+    } else {
+        auto x = ParseCoordinate(w[4]), y = ParseCoordinate(w[5]);
+        if ((w[3] != "to" && w[3] != "by") || !x || !y)
+            return usage;
+        to = w[3] == "to" ? ui::Vec2 { *x, *y } : ui::Vec2 { from.x + *x, from.y + *y };
+    }
+    // Ten frames: the pointer goes down on the source, moves evenly, and lifts at the end of the tenth.
+    for (int f = 0; f < 10; ++f) {
+        const float t = float(f + 1) / 10.0f;
+        const ui::Vec2 p { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t };
+        if (f == 0)
+            engine.PointerDown(from);
+        engine.PointerMove(p);
+        if (f == 9)
+            engine.PointerUp(p);
+        Frames(1);
+        if (engine.HasEnded())
+            break;
+    }
+    return {};
+}
+
+std::string Driver::Type(const std::string& letters)
+{
+    // Checked whole first: a command that fails runs no frame.
+    for (char c : letters)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return "type takes letters a to z";
+    // Each letter as its key on a keyboard: down and up in one frame.
+    for (char c : letters) {
+        const char letter = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        engine.LetterDown(letter);
+        engine.LetterUp(letter);
+        Frames(1);
+        if (engine.HasEnded())
+            break;
+    }
+    return {};
 }
 
 std::string Driver::Swipe(const DriverCommand& cmd)

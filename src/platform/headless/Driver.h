@@ -56,9 +56,15 @@ private:
     std::string Do(const DriverCommand& cmd, std::ostream& out);
     std::string Tap(const DriverCommand& cmd);
     // The node a `tap` command's words name; null (and `error` set when the words are wrong) otherwise.
-    ui::Node* Target(const std::vector<std::string>& words, std::string& what, std::string& error);
+    ui::Node* TapTarget(const std::vector<std::string>& words, std::string& what, std::string& error);
     std::string TapNode(ui::Node* node, const std::string& what);
     std::string Swipe(const DriverCommand& cmd);
+    std::string Drag(const DriverCommand& cmd);
+    std::string Type(const std::string& letters);
+    // The node of `tap KIND I` (question, answer, level, game, toggle), or null.
+    ui::Node* Target(const std::string& kind, int index);
+    // Empty when a tap at the node's centre would reach it, else why not.
+    std::string Reachable(ui::Node* node, const std::string& what);
     std::string Pref(const DriverCommand& cmd, std::ostream& out);
     std::string Open(const DriverCommand& cmd);
     void Frames(long count);

@@ -565,7 +565,6 @@ void HostedAndroid::ShowToast(std::string text, double seconds, bool journal)
         TheJournal().toasts.push_back(text);
     toastQueue.push_back({ std::move(text), seconds });
     Tick();
-    KeepFramesRunning();
 }
 
 void HostedAndroid::ShowMessage(std::string text) { ShowToast(std::move(text), LongToastSeconds, false); }
@@ -651,19 +650,11 @@ void HostedAndroid::Tick()
         label->label->text = next.text;
 }
 
-bool HostedAndroid::Busy() const { return toastShowing.has_value() || !toastQueue.empty(); }
-
-// The desktop loop sleeps until the next routine deadline when nothing moves; this routine keeps
-// frames coming while a toast is up, so it goes away on time.
-void HostedAndroid::KeepFramesRunning()
+double HostedAndroid::NextWake() const
 {
-    if (awakeRoutine == 0 || !IsRoutineRunning(awakeRoutine))
-        awakeRoutine = StartRoutine(WaitWhileBusy());
-}
-
-TimedRoutine HostedAndroid::WaitWhileBusy()
-{
-    co_await WaitUntil([this] { return !Busy(); });
+    if (toastShowing)
+        return toastEnds;
+    return toastQueue.empty() ? -1 : GameTime::UnscaledTime(); // The next toast goes up at once.
 }
 
 } // namespace platform

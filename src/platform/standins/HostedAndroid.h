@@ -42,6 +42,7 @@ public:
     std::string_view TypeName() const override { return "HostedAndroid"; }
     void Start() override;
     void Update() override;
+    double NextWake() const override; // A toast that ends, or one waiting to go up.
 
     // Set by the backend. `clipboard` receives the share text on "copy" (the desktop puts it on the
     // system clipboard; unset, the copy is only logged). `onFocusChange` must queue a focus event for the
@@ -88,9 +89,6 @@ private:
     void BuildChooser(const std::string& title, const std::string& text);
     void Tick();
     float ToastBottom(const ui::Node& toast) const;
-    bool Busy() const;
-    void KeepFramesRunning();
-    TimedRoutine WaitWhileBusy();
 
     bool androidPresent;
     JavaObject activity;
@@ -106,7 +104,6 @@ private:
     ui::Node* toastNode = nullptr;
     std::optional<std::string> toastShowing;
     double toastEnds = 0;
-    RoutineId awakeRoutine = 0;
 
     std::shared_ptr<char> lifeToken = std::make_shared<char>();
 };

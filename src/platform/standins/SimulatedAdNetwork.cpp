@@ -398,7 +398,6 @@ void SimulatedAdNetwork::Load(Ad& ad)
     ad.deadline = GameTime::UnscaledTime() + Latency();
     if (ad.format == AdFormat::Banner)
         BannerVisibilityChanged();
-    KeepFramesRunning();
 }
 
 bool SimulatedAdNetwork::Fills(AdFormat format)
@@ -500,15 +499,19 @@ void SimulatedAdNetwork::Tick()
         UpdateHouseAd(*showing);
 }
 
-bool SimulatedAdNetwork::Busy() const
+double SimulatedAdNetwork::NextWake() const
 {
-    if (showingId != 0)
-        return true;
-    return std::any_of(live.begin(), live.end(), [](const Ad* ad) { return ad->state == AdState::Loading; });
+    double best = -1;
+    for (const Ad* ad : live)
+        if (ad->state == AdState::Loading && (best < 0 || ad->deadline < best))
+            best = ad->deadline;
+    return best;
 }
 
-// The desktop loop sleeps until the next routine deadline when nothing moves; a routine that waits for
-// the network to be idle keeps frames (and so Update) coming while a load or a countdown runs.
+bool SimulatedAdNetwork::Busy() const { return showingId != 0; }
+
+// The desktop loop sleeps until the next routine deadline or wake-up when nothing moves; a routine that
+// waits for the house ad to close keeps frames (and so its countdown) coming while it is up.
 void SimulatedAdNetwork::KeepFramesRunning()
 {
     if (awakeRoutine == 0 || !IsRoutineRunning(awakeRoutine))

@@ -48,6 +48,7 @@ public:
     std::string_view TypeName() const override { return "SimulatedAdNetwork"; }
     void Start() override;
     void Update() override;
+    double NextWake() const override; // The earliest load to complete.
 
     // Driver controls (they win over the settings' adSimulation values).
     // Fill on or off for every format (no format given) or for one.

@@ -19,11 +19,6 @@
 
 namespace web {
 
-namespace {
-    // The journal is for the test hook's dump; a page nobody dumps must not grow it without end.
-    constexpr std::size_t KeptLogLines = 2000;
-}
-
 WebBackend::WebBackend() = default;
 WebBackend::~WebBackend() = default;
 
@@ -33,12 +28,7 @@ void WebBackend::Prepare()
     // runs muted with one log line, as on a desktop without a sound device.
     setenv("SDL_AUDIODRIVER", "emscripten", 0);
     platform::TheJournal().recording = true;
-    platform::Log::AddSink([](std::string_view line) {
-        auto& log = platform::TheJournal().log;
-        if (log.size() >= KeptLogLines)
-            log.erase(log.begin(), log.begin() + KeptLogLines / 2);
-        log.emplace_back(line);
-    });
+    platform::Log::AddSink([](std::string_view line) { platform::TheJournal().log.emplace_back(line); });
 }
 
 app::BackendServices WebBackend::CreateServices(const app::ServiceOptions& options, app::Engine& engine)

@@ -4,7 +4,9 @@
 #include "engine/Engine.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
+#include "platform/Journal.h"
 #include "platform/Log.h"
+#include "platform/desktop/KeyLetter.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlHandles.h"
@@ -26,9 +28,28 @@ namespace {
     constexpr std::size_t KeptFrameTimes = 600;
 
     // The browser's next animation frame; the page runs its events and paints meanwhile.
-    EM_ASYNC_JS(void, WaitForAnimationFrame, (),
-        { await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); }); });
+    // clang-format off
+    // A hidden tab gets no animation frames, so the wait also ends when the tab is hidden or shown, and
+    // while hidden after a short timer: the game must see that it went to the background (and stop its
+    // sound).
+    EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+        await new Promise(function(resolve) {
+            var done = false;
+            function finish() {
+                if (done) return;
+                done = true;
+                document.removeEventListener('visibilitychange', finish);
+                resolve();
+            }
+            document.addEventListener('visibilitychange', finish);
+            if (document.hidden) setTimeout(finish, 250);
+            else requestAnimationFrame(finish);
+        });
+    });
+    // clang-format on
 
+    EM_JS(
+        bool, HasFinePointer, (), { return !!(window.matchMedia && matchMedia('(pointer: fine)').matches); });
     EM_JS(double, ViewportWidth, (), { return window.innerWidth; });
     EM_JS(double, ViewportHeight, (), { return window.innerHeight; });
     EM_JS(double, CanvasLeft, (), { return Module.canvas.getBoundingClientRect().left + window.scrollX; });
@@ -52,6 +73,24 @@ namespace {
         }
     });
 
+    // The journal's lists grow until a dump reads them; a page nobody dumps keeps only the newest.
+    void TrimJournal()
+    {
+        constexpr std::size_t Kept = 2000;
+        auto trim = [](auto& list) {
+            if (list.size() > Kept)
+                list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - Kept / 2));
+        };
+        auto& j = platform::TheJournal();
+        trim(j.log);
+        trim(j.toasts);
+        trim(j.links);
+        trim(j.sounds);
+        trim(j.adCalls);
+        trim(j.shares);
+        trim(j.analytics);
+    }
+
     // What the page's hook reads; set while the loop runs.
     struct HookState {
         app::Engine* engine = nullptr;
@@ -68,6 +107,8 @@ namespace {
             : engine(e)
             , window(w)
         {
+            // A page whose main pointer is a mouse has a keyboard beside it; a phone's page does not.
+            platform::Input::SetHasKeyboard(HasFinePointer());
         }
 
         void Handle(const SDL_Event& e)
@@ -110,11 +151,21 @@ namespace {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (auto key = GameKey(e.key.keysym.sym); key >= 0 && !e.key.repeat) {
+                // As on the desktop: letters type (P types where the screen takes it, else is P).
+                if (e.key.repeat)
+                    break; // A held key is one press.
+                if (auto key = GameKey(e.key.keysym.sym); key >= 0) {
                     if (e.type == SDL_KEYDOWN)
                         engine.KeyDown(key);
                     else
                         engine.KeyUp(key);
+                } else if (char letter = desktop::KeyLetter(e.key.keysym)) {
+                    if (e.type == SDL_KEYUP)
+                        engine.LetterUp(letter);
+                    else if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                        engine.LetterDown(letter);
+                    else if (letter == 'p')
+                        engine.KeyDown(int(platform::Key::P)); // A shortcut types nothing; P stays P.
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -138,8 +189,10 @@ namespace {
         {
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                 return int(platform::Key::Back);
-            if (k == SDLK_p)
-                return int(platform::Key::P);
+            if (k == SDLK_BACKSPACE)
+                return int(platform::Key::Backspace);
+            if (k == SDLK_SPACE)
+                return int(platform::Key::Space);
             return -1;
         }
 
@@ -286,6 +339,7 @@ int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
                 events.exposed = false;
                 MarkFirstFrame();
             }
+            TrimJournal();
             hook.frameMs.push_back(emscripten_get_now() - started);
             if (hook.frameMs.size() > KeptFrameTimes)
                 hook.frameMs.pop_front();

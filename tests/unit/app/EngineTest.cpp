@@ -2,6 +2,8 @@
 #include "../TestWorld.h"
 #include "platform/Behaviour.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<std::string> calls;
@@ -136,4 +138,46 @@ TEST_F(EngineFrames, TimeScaleZeroFreezesRoutinesButNotFrames)
     Frame();
     EXPECT_EQ(calls, (std::vector<std::string> { "outer update", "outer update" }));
     platform::GameTime::SetTimeScale(1);
+}
+
+TEST_F(EngineFrames, ADraggableButtonDragsPastTheSlopAndTapsShortOfIt)
+{
+    engine.Load("First");
+    Frame();
+    ui::Node& poke = *engine.FindNode("pokeButton");
+    ui::Node& stray = *engine.FindNode("strayButton");
+    std::vector<std::string> steps;
+    poke.button->onDrag.Subscribe([&](const ui::DragStep& s) {
+        const char* names[] = { "begin", "move", "drop" };
+        steps.push_back(std::string(names[int(s.phase)]) + (s.target ? " on " + s.target->Name() : ""));
+    });
+    const ui::Vec2 c = poke.worldRect.Centre();
+    const ui::Vec2 away = stray.worldRect.Centre();
+    calls.clear();
+    // Twelve reference pixels of slop: a press that stays within them is a tap.
+    engine.PointerDown(c);
+    engine.PointerMove({ c.x + 12, c.y });
+    engine.PointerUp({ c.x + 12, c.y });
+    Frame();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(calls.front(), "outer poke");
+    // Past it the press drags, and is dropped on what a tap would reach there; no tap.
+    calls.clear();
+    engine.PointerDown(c);
+    engine.PointerMove({ c.x, c.y - 13 });
+    engine.PointerMove(away);
+    engine.PointerUp(away);
+    Frame();
+    EXPECT_EQ(steps, (std::vector<std::string> { "begin", "move", "move", "drop on strayButton" }));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "outer poke"), 0);
+    // A new press cuts a drag short: it is dropped on nothing, then the new press goes on as usual.
+    steps.clear();
+    calls.clear();
+    engine.PointerDown(c);
+    engine.PointerMove(away);
+    engine.PointerDown(c);
+    engine.PointerUp(c);
+    Frame();
+    EXPECT_EQ(steps, (std::vector<std::string> { "begin", "drop" }));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "outer poke"), 1);
 }

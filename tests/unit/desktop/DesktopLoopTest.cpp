@@ -7,11 +7,16 @@
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
+#include "platform/MainThread.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/desktop/WindowPlacement.h"
+#include "platform/store/MemoryPreferenceStore.h"
 
 #include <SDL2/SDL.h>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace desktop;
 
@@ -59,6 +64,66 @@ public:
     }
     int frames = 0;
     bool sawBack = false;
+};
+
+void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode place, Uint16 mod = 0, Uint8 repeat = 0)
+{
+    SDL_Event e {};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = place;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+}
+
+// Types on the keyboard from inside the loop and keeps what the game saw: letters, and the P key.
+class Typist : public platform::AppObject {
+public:
+    std::string_view TypeName() const override { return "Typist"; }
+    void Start() override { StartRoutine(EveryFrame()); }
+    platform::TimedRoutine EveryFrame()
+    {
+        for (;;)
+            co_await platform::NextFrame();
+    }
+    void Update() override
+    {
+        ++frames;
+        typed += platform::Input::Typed();
+        pDowns += platform::Input::GetKeyDown(platform::Key::P);
+        pUps += platform::Input::GetKeyUp(platform::Key::P);
+        spaces += platform::Input::GetKeyDown(platform::Key::Space);
+        if (frames == 3) {
+            PushKey(SDL_KEYDOWN, SDLK_t, SDL_SCANCODE_T);
+            PushKey(SDL_KEYDOWN, SDLK_t, SDL_SCANCODE_T, 0, 1); // Held: one letter.
+            PushKey(SDL_KEYUP, SDLK_t, SDL_SCANCODE_T);
+            PushKey(SDL_KEYDOWN, 0x0444, SDL_SCANCODE_A); // A Russian layout's key on the US A.
+            PushKey(SDL_KEYUP, 0x0444, SDL_SCANCODE_A);
+            PushKey(SDL_KEYDOWN, SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL); // A shortcut types nothing.
+            PushKey(SDL_KEYUP, SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL);
+            PushKey(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
+            PushKey(SDL_KEYUP, SDLK_SPACE, SDL_SCANCODE_SPACE);
+            // Nothing takes a P yet: the P key, down and up.
+            PushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
+            PushKey(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P);
+        }
+        if (frames == 5) {
+            // Now a P is taken: it types, and its release is no P key either.
+            platform::Input::SetLetterTaker([](char letter) { return letter == 'p'; });
+            PushKey(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
+        }
+        if (frames == 7) {
+            // The taker goes while P is held: the press was a letter, so its release stays one too.
+            platform::Input::SetLetterTaker(nullptr);
+            PushKey(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P);
+        }
+        if (frames == 9)
+            Push(SDL_QUIT);
+    }
+    int frames = 0;
+    std::string typed;
+    int pDowns = 0, pUps = 0, spaces = 0;
 };
 
 // Waits half a second of game time, then ends the game.
@@ -118,6 +183,18 @@ TEST_F(DesktopLoop, MouseTapsKeysAndClosingReachTheGame)
     EXPECT_LT(player->frames, 20);
 }
 
+TEST_F(DesktopLoop, LetterKeysTypeAndPIsThePKeyWhereNothingTakesIt)
+{
+    auto* typist = static_cast<Typist*>(engine->AddAppObject(std::make_unique<Typist>()));
+    std::string error;
+    EXPECT_EQ(RunDesktop(*engine, error, Options()), 0) << error;
+    EXPECT_TRUE(platform::Input::HasKeyboard()); // The information popup then shows the key map.
+    EXPECT_EQ(typist->typed, "tap");
+    EXPECT_EQ(typist->pDowns, 1);
+    EXPECT_EQ(typist->pUps, 1);
+    EXPECT_EQ(typist->spaces, 1);
+}
+
 TEST_F(DesktopLoop, WithNoDisplayItSaysSoInsteadOfRunningUnseen)
 {
     ::unsetenv("SDL_VIDEODRIVER");
@@ -149,6 +226,118 @@ TEST_F(DesktopLoop, IdleSleepsUntilTheNextDeadline)
     EXPECT_GE(seconds, 0.45);
     // Frame by frame, half a second is 30 frames; waiting for the deadline takes a handful.
     EXPECT_LT(sleeper->frames, 15);
+}
+
+// Posts work to the main thread from a thread of its own a moment after its start; the work ends the
+// game. Nothing else is scheduled, so only the posting can wake the loop.
+class Poster : public platform::AppObject {
+public:
+    ~Poster() override
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+    std::string_view TypeName() const override { return "Poster"; }
+    void Start() override
+    {
+        worker = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            platform::PostToMainThread([this] {
+                ranAfter = double(SDL_GetTicks64() - startedAt) / 1000;
+                app::TheEngine()->End();
+            });
+        });
+    }
+    void Update() override { ++frames; }
+    Uint64 startedAt = SDL_GetTicks64();
+    double ranAfter = -1;
+    int frames = 0;
+    std::thread worker;
+};
+
+// Counts its frames and schedules nothing.
+class FrameCounter : public platform::AppObject {
+public:
+    std::string_view TypeName() const override { return "FrameCounter"; }
+    void Update() override { ++frames; }
+    int frames = 0;
+};
+
+TEST_F(DesktopLoop, IdleWithNothingScheduledRunsNoFrames)
+{
+    auto* counter = static_cast<FrameCounter*>(engine->AddAppObject(std::make_unique<FrameCounter>()));
+    std::string error;
+    DesktopOptions options = Options();
+    options.endAfterSeconds = 3;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    // The first frames settle the start and the window's own events; after them the loop sleeps to the
+    // end of the run, unpolled (a poll four times a second would add a dozen frames).
+    EXPECT_LE(counter->frames, 8);
+}
+
+TEST_F(DesktopLoop, WorkPostedFromAnotherThreadWakesTheIdleLoop)
+{
+    auto* poster = static_cast<Poster*>(engine->AddAppObject(std::make_unique<Poster>()));
+    std::string error;
+    DesktopOptions options = Options();
+    options.endAfterSeconds = 5;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_TRUE(engine->HasEnded());
+    EXPECT_GE(poster->ranAfter, 0.29);
+    EXPECT_LT(poster->ranAfter, 1.5); // Woken by the posting, not by the end of the run.
+    EXPECT_LT(poster->frames, 10);
+}
+
+// Presses F11 once the window is up, then closes the window.
+class FullScreenPresser : public platform::AppObject {
+public:
+    explicit FullScreenPresser(bool press)
+        : press(press)
+    {
+    }
+    std::string_view TypeName() const override { return "FullScreenPresser"; }
+    void Start() override { StartRoutine(PressThenClose()); }
+    platform::TimedRoutine PressThenClose()
+    {
+        co_await platform::NextFrame();
+        if (press) {
+            Push(SDL_KEYDOWN, 0, 0, SDLK_F11);
+            Push(SDL_KEYUP, 0, 0, SDLK_F11);
+        }
+        co_await platform::NextFrame();
+        co_await platform::NextFrame();
+        Push(SDL_QUIT);
+    }
+    bool press;
+};
+
+TEST_F(DesktopLoop, ClosingRemembersThePlacementAndF11TogglesFullScreen)
+{
+    platform::MemoryPreferenceStore prefs;
+    DesktopOptions options = Options();
+    options.prefs = &prefs;
+    options.width = 500;
+    options.height = 860;
+    std::string error;
+    engine->AddAppObject(std::make_unique<FullScreenPresser>(true));
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_TRUE(engine->HasEnded());
+    // The windowed size is what full screen returns to, and the next launch opens full screen.
+    EXPECT_EQ(prefs.GetInt(windowkeys::Width), 500);
+    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 860);
+    EXPECT_TRUE(prefs.GetInt(windowkeys::X).has_value());
+    EXPECT_EQ(prefs.GetInt(windowkeys::FullScreen), 1);
+
+    // A second launch opens as the first one closed; F11 goes back to the window.
+    TearDown();
+    SetUp();
+    engine->AddAppObject(std::make_unique<FullScreenPresser>(true));
+    options.width = 450;
+    options.height = 800;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_EQ(prefs.GetInt(windowkeys::FullScreen), 0);
+    EXPECT_EQ(prefs.GetInt(windowkeys::Width), 500); // Remembered, not the default.
+    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 860);
 }
 
 } // namespace

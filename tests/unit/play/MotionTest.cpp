@@ -115,3 +115,53 @@ TEST_F(PlayWorld, WonLevelShowersPaperAndCountsItsWords)
     Seconds(1.5);
     EXPECT_EQ(burst->ChildCount(), 0u); // Nothing keeps moving once the shower is over.
 }
+
+TEST_F(PlayWorld, ADraggedTileFollowsThePointerAndGoesHomeWhenNotPlaced)
+{
+    NewGameManager& m = OpenPlay("tea", 2);
+    Frame();
+    engine.Layout();
+    NewLetterSlot& q = *Row(m.questionContent)[0];
+    NewLetterSlot& a = *Row(m.answerContent)[1];
+    ui::Node* qTile = q.questionBlock.Node();
+    ui::Node* aTile = a.questionBlock.Node();
+    const ui::Vec2 home = Centre(qTile), slot = Centre(&a.GetNode());
+
+    // Let go above the rows: the tile was drawn under the pointer, and glides home untouched by rules.
+    const ui::Vec2 up { home.x + 40, home.y - 200 };
+    engine.PointerDown(home);
+    engine.PointerMove({ home.x + 20, home.y - 100 });
+    engine.PointerMove(up);
+    Frame();
+    engine.Layout();
+    EXPECT_LT(Distance(Centre(qTile), up), 0.5f);
+    EXPECT_TRUE(qTile->motionOnTop);
+    engine.PointerUp(up);
+    Frame();
+    engine.Layout();
+    EXPECT_FALSE(q.isCrossed);
+    EXPECT_GT(Distance(Centre(qTile), home), 1.0f); // On its way home, not there at once.
+    Seconds(0.15);
+    Frame();
+    engine.Layout();
+    EXPECT_LT(Distance(Centre(qTile), home), 0.01f);
+    EXPECT_FALSE(qTile->motionOnTop);
+    EXPECT_TRUE(qTile->image->raycastTarget);
+
+    // Dropped on an answer slot: placed, and the letter travels in from where it was let go.
+    engine.PointerDown(home);
+    engine.PointerMove(slot);
+    engine.PointerUp(slot);
+    Frame();
+    EXPECT_TRUE(q.isCrossed);
+    EXPECT_TRUE(a.letterExists);
+    engine.Layout();
+    EXPECT_LT(Distance(Centre(aTile), slot), 20.0f); // Not from the tile's slot in the question row.
+    EXPECT_GT(Distance(Centre(aTile), home), 100.0f);
+    EXPECT_FALSE(qTile->motionOnTop); // The dragged tile is back in its slot, hidden there.
+    Seconds(0.15);
+    Frame();
+    engine.Layout();
+    EXPECT_FALSE(aTile->motionOnTop);
+    EXPECT_FALSE(m.IsRoutineRunning(m.tileTravel));
+}

@@ -78,6 +78,8 @@ TEST_F(Android, ToastsAreBuiltInTheirRunnableAndShowInTurn)
     EXPECT_EQ(TheJournal().toasts,
         (std::vector<std::string> { "TEA: Word already found", "Kindly check your internet connection!" }));
     EXPECT_EQ(android.CurrentToast(), "TEA: Word already found");
+    // An idle desktop loop wakes when the toast is due to go, and not before.
+    EXPECT_NEAR(android.NextWake(), GameTime::UnscaledTime() + HostedAndroid::ShortToastSeconds, 1e-9);
     EXPECT_TRUE(Shown("toastMessage"));
     EXPECT_FALSE(Overlay("toastMessage")->image->raycastTarget); // The game goes on under a toast.
 
@@ -87,6 +89,7 @@ TEST_F(Android, ToastsAreBuiltInTheirRunnableAndShowInTurn)
     Frames(2 * 60, android);
     EXPECT_EQ(android.CurrentToast(), std::nullopt);
     EXPECT_FALSE(Shown("toastMessage"));
+    EXPECT_LT(android.NextWake(), 0);
 }
 
 TEST_F(Android, ShareOpensTheChooserWhichHoldsTheFocusUntilClosed)

@@ -55,10 +55,13 @@ TEST_F(AdNetwork, LoadCompletesAfterTheLatencyAndIsDeliveredNextFrame)
     EXPECT_EQ(loaded, 0); // Never inside the call.
     EXPECT_EQ(adNetwork.State(AdFormat::Interstitial), AdState::Loading);
 
+    // An idle desktop loop sleeps until the load completes, with no frame before.
+    EXPECT_NEAR(adNetwork.NextWake(), GameTime::UnscaledTime() + 0.5, 1e-9);
     Frames(29, adNetwork); // 0.483 s: still waiting for the 0.5 s latency.
     EXPECT_FALSE(ad->IsLoaded());
     Frames(1, adNetwork); // 0.5 s: complete; the event waits for the next frame's delivery.
     EXPECT_TRUE(ad->IsLoaded());
+    EXPECT_LT(adNetwork.NextWake(), 0); // Nothing more to wake for.
     EXPECT_EQ(loaded, 0);
     Frames(1, adNetwork);
     EXPECT_EQ(loaded, 1);

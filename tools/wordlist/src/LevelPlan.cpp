@@ -2,6 +2,8 @@
 #include "LevelPlan.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <tuple>
 
 namespace wordlist {
@@ -30,59 +32,34 @@ namespace {
 
 } // namespace
 
-bool IsRare(const Answer& answer, const PlanRules& rules)
+int FamiliarityPoints(double familiarity)
 {
-    return answer.size >= rules.rareMinSize && answer.tagCount == 0;
-}
-
-int FamiliarityPoints(int size)
-{
-    // SCOWL's sizes, most familiar first: 10, 20, 35, 40, 50, 55, 60.
-    if (size <= 10)
-        return 0;
-    if (size <= 20)
-        return 5;
-    if (size <= 35)
-        return 10;
-    if (size <= 40)
-        return 15;
-    if (size <= 50)
-        return 20;
-    if (size <= 55)
-        return 25;
-    return 30;
+    int points = 0;
+    for (double step = 5.0; points < 30 && familiarity < step; step -= 0.5)
+        points += 5;
+    return points;
 }
 
 int LevelScore(const Level& level)
 {
     int length = static_cast<int>(level.letters.size());
     int answers = static_cast<int>(level.answers.size());
-    return 10 * (length - 3) + 5 * (answers - 1) + FamiliarityPoints(level.HardestSize());
+    return 10 * (length - 3) + 5 * (answers - 1) + FamiliarityPoints(level.HardestFamiliarity());
 }
-
-namespace {
-
-    // The tag count of the least used of the rarest answers: more use, easier to think of.
-    int HardestTagCount(const Level& level)
-    {
-        int hardestSize = level.HardestSize();
-        int tagCount = 0;
-        bool any = false;
-        for (const Answer& answer : level.answers)
-            if (answer.size == hardestSize && (!any || answer.tagCount < tagCount)) {
-                tagCount = answer.tagCount;
-                any = true;
-            }
-        return tagCount;
-    }
-
-} // namespace
 
 int Level::HardestSize() const
 {
     int hardest = 0;
     for (const Answer& answer : answers)
         hardest = std::max(hardest, answer.size);
+    return hardest;
+}
+
+double Level::HardestFamiliarity() const
+{
+    double hardest = 0;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        hardest = i == 0 ? answers[i].familiarity : std::min(hardest, answers[i].familiarity);
     return hardest;
 }
 
@@ -104,6 +81,10 @@ std::vector<Band> Bands(const std::vector<Level>& levels, std::size_t width)
             band.meanHardestSize += level.HardestSize() / n;
             band.meanScore += LevelScore(level) / n;
             hardest.push_back(level.HardestSize());
+            band.meanHardestFamiliarity += level.HardestFamiliarity() / n;
+            band.minHardestFamiliarity = i == start
+                ? level.HardestFamiliarity()
+                : std::min(band.minHardestFamiliarity, level.HardestFamiliarity());
         }
         std::sort(hardest.begin(), hardest.end());
         band.medianHardestSize = hardest[hardest.size() / 2];
@@ -121,6 +102,65 @@ unsigned long long Arrangements(std::string letters, unsigned long long cap)
             break;
     } while (std::next_permutation(letters.begin(), letters.end()));
     return count;
+}
+
+int SpreadLevels(std::vector<Level>& levels, const PlanRules& rules)
+{
+    std::size_t total = levels.size();
+    std::size_t singles = static_cast<std::size_t>(std::count_if(
+        levels.begin(), levels.end(), [](const Level& level) { return level.answers.size() == 1; }));
+    std::size_t spreadOver = total > rules.singleFreeLevels ? total - rules.singleFreeLevels : 0;
+    // When the list needs more singles than the share allows, the cap rises to the even pace rather
+    // than piling the rest up at the end.
+    double width = static_cast<double>(rules.bandWidth);
+    double pace = spreadOver > 0 ? static_cast<double>(singles) / static_cast<double>(spreadOver) : 0.0;
+    std::size_t bandCap = static_cast<std::size_t>(
+        std::max(std::floor(rules.singleMaxShare * width), std::ceil(pace * width)));
+    std::vector<bool> placed(total, false);
+    std::vector<Level> ordered;
+    ordered.reserve(total);
+    std::size_t singlesPlaced = 0;
+    std::size_t singlesInBand = 0;
+    std::size_t firstOpen = 0;
+    int later = 0;
+    for (std::size_t i = 0; i < std::min(total, rules.earlyLevels); ++i)
+        if (levels[i].HardestFamiliarity() < rules.earlyMinFamiliarity)
+            ++later;
+    for (std::size_t place = 0; place < total; ++place) {
+        if (rules.bandWidth > 0 && place % rules.bandWidth == 0)
+            singlesInBand = 0;
+        bool early = place < rules.earlyLevels;
+        // Singles keep an even pace: by this place no more than their share of the places open to them.
+        std::size_t due = place < rules.singleFreeLevels
+            ? 0
+            : (singles * (place - rules.singleFreeLevels + 1) + spreadOver - 1) / spreadOver;
+        auto fits = [&](const Level& level, bool strict) {
+            if (early && level.HardestFamiliarity() < rules.earlyMinFamiliarity)
+                return false;
+            if (place < rules.openingLevels && level.letters.size() > rules.openingMaxLength)
+                return false;
+            if (level.answers.size() != 1)
+                return true;
+            return place >= rules.singleFreeLevels
+                && (!strict || (singlesPlaced < due && singlesInBand < bandCap));
+        };
+        while (firstOpen < total && placed[firstOpen])
+            ++firstOpen;
+        std::size_t pick = total;
+        // Strictly by the rules first; when nothing left fits them, the least bent rule gives way.
+        for (int pass = 0; pass < 3 && pick == total; ++pass)
+            for (std::size_t i = firstOpen; i < total && pick == total; ++i)
+                if (!placed[i] && (pass == 2 || fits(levels[i], pass == 0)))
+                    pick = i;
+        placed[pick] = true;
+        if (levels[pick].answers.size() == 1) {
+            ++singlesPlaced;
+            ++singlesInBand;
+        }
+        ordered.push_back(std::move(levels[pick]));
+    }
+    levels = std::move(ordered);
+    return later;
 }
 
 Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules& rules)
@@ -179,10 +219,25 @@ Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules&
         std::string meaningless;
         std::string unsuitable;
         for (const std::string& word : inPlay) {
+            // A word both judges call rare (seldom heard, and in SCOWL's rare lists) is as unlikely to be
+            // typed as lexicon junk: left out, whether or not it has a meaning. An unsuitable one still
+            // blocks its level.
+            if (sizeOf(word) >= rules.rareWrittenMinSize
+                && lexicon.Familiarity(word) < rules.rareDemandMinFamiliarity
+                && judge1(word).verdict != Verdict::Offensive) {
+                if (isGroup) {
+                    ++report.removedWords["rare in speech and writing"];
+                    char line[96];
+                    std::snprintf(line, sizeof line, " (%d): rare in speech and writing, Zipf %.2f",
+                        sizeOf(word), lexicon.Familiarity(word));
+                    report.removedLines.push_back(word + line);
+                }
+                continue;
+            }
             const Judgement& judgement = judge1(word);
             if (judgement.verdict == Verdict::Answer) {
-                level.answers.push_back(
-                    { word, judgement.meaning.text, sizeOf(word), judgement.meaning.tagCount });
+                level.answers.push_back({ word, judgement.meaning.text, sizeOf(word),
+                    judgement.meaning.tagCount, lexicon.Familiarity(word) });
                 continue;
             }
             if (judgement.verdict == Verdict::NoMeaning && meaningless.empty())
@@ -199,12 +254,15 @@ Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules&
             drop("a word up to size " + std::to_string(rules.answerMaxSize) + " has no meaning", meaningless);
             continue;
         }
-        auto rare = std::find_if(level.answers.begin(), level.answers.end(),
-            [&rules](const Answer& answer) { return IsRare(answer, rules); });
-        if (rare != level.answers.end()) {
-            drop("a rare word (size " + std::to_string(rules.rareMinSize)
-                    + " or more, never tagged) would be demanded",
-                rare->word);
+        // Judged on the form as the player sees it: "isomers" is rare however common "isomer" is. A word
+        // short of its bar that is common in writing would be unfair to reject: its letters give way.
+        auto unfamiliar = std::find_if(level.answers.begin(), level.answers.end(),
+            [&rules](const Answer& answer) { return answer.familiarity < rules.demandMinFamiliarity; });
+        if (unfamiliar != level.answers.end()) {
+            char zipf[16];
+            std::snprintf(zipf, sizeof zipf, "%.1f", rules.demandMinFamiliarity);
+            drop(std::string("a word less familiar than Zipf ") + zipf + " would be demanded",
+                unfamiliar->word);
             continue;
         }
         std::sort(level.answers.begin(), level.answers.end(), AnswerFirst);
@@ -282,12 +340,13 @@ Plan PlanLevels(const Lexicon& lexicon, const WordJudge& judge, const PlanRules&
             plan.levels.push_back(std::move(pool[i]));
             ++report.singleLevels;
         }
-    // Equal scores: the hardest answer met more often in use first, then the letters, which mixes the
-    // lengths of one score rather than running them short to long.
+    // Equal scores: the more familiar hardest answer first, then the letters, which mixes the lengths of
+    // one score rather than running them short to long.
     std::sort(plan.levels.begin(), plan.levels.end(), [](const Level& a, const Level& b) {
-        return std::make_tuple(LevelScore(a), -HardestTagCount(a), a.letters)
-            < std::make_tuple(LevelScore(b), -HardestTagCount(b), b.letters);
+        return std::make_tuple(LevelScore(a), -a.HardestFamiliarity(), a.letters)
+            < std::make_tuple(LevelScore(b), -b.HardestFamiliarity(), b.letters);
     });
+    report.laterLevels = SpreadLevels(plan.levels, rules);
     return plan;
 }
 

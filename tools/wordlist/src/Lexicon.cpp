@@ -4,6 +4,8 @@
 #include "Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace wordlist {
 
@@ -19,6 +21,43 @@ std::optional<int> Lexicon::SizeOf(const std::string& word) const
     if (it == sizes.end())
         return std::nullopt;
     return it->second;
+}
+
+double ZipfOf(double count) { return count > 0 ? std::log10(count * 1e9 / SpokenCorpusWords) : 0.0; }
+
+double Lexicon::Familiarity(const std::string& word) const
+{
+    double count = 0;
+    if (auto it = spoken.find(word); it != spoken.end())
+        count = it->second.capital ? it->second.count / 10.0 : static_cast<double>(it->second.count);
+    double floor = 0;
+    if (auto size = SizeOf(word))
+        floor = *size <= 10 ? 3.0 : *size <= 20 ? 2.5 : 0.0;
+    return std::max(ZipfOf(count), floor);
+}
+
+bool LoadSpokenCounts(const std::filesystem::path& path, Lexicon& lexicon)
+{
+    auto lines = ReadTableLines(path);
+    if (!lines)
+        return false;
+    for (const std::string& line : *lines) {
+        auto tab = line.find('\t');
+        auto tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        std::string word = line.substr(0, tab);
+        std::string count = tab == std::string::npos ? "" : line.substr(tab + 1, tab2 - tab - 1);
+        std::string flag = tab2 == std::string::npos ? "" : line.substr(tab2 + 1);
+        char* end = nullptr;
+        long long value = count.empty() ? 0 : std::strtoll(count.c_str(), &end, 10);
+        bool good = IsGameSpelling(word) && !count.empty() && end && *end == '\0' && value > 0
+            && (flag.empty() || flag == "capital");
+        if (!good || !lexicon.spoken.emplace(word, SpokenCount { value, !flag.empty() }).second) {
+            Fail(path.string() + ": \"" + line
+                + "\" needs a word given once, a tab and a count (and \"capital\")");
+            return false;
+        }
+    }
+    return true;
 }
 
 bool IsGameSpelling(const std::string& word)

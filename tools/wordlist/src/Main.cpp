@@ -3,6 +3,7 @@
 #include "Input.h"
 #include "LevelPlan.h"
 #include "Lexicon.h"
+#include "Meaning.h"
 #include "Tables.h"
 #include "WordJudge.h"
 #include "WordNet.h"
@@ -26,6 +27,7 @@ struct Options {
     std::filesystem::path data;
     std::filesystem::path out;
     std::filesystem::path report; // Optional: every removed word and dropped group, for review.
+    std::filesystem::path lint; // Optional: word, meaning and rule of every meaning the lint flags.
 };
 
 // The lists a level's words come from: the common spellings, the American ones and the British ones and
@@ -50,13 +52,16 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.out = argv[i + 1];
         else if (flag == "--report")
             options.report = argv[i + 1];
+        else if (flag == "--lint")
+            options.lint = argv[i + 1];
         else {
             Fail("unknown option " + flag);
             return std::nullopt;
         }
     }
     if (argc % 2 == 0 || options.data.empty() || options.out.empty()) {
-        Fail("usage: wordlist-builder --data DIR --out FILE [--scowl DIR] [--wordnet DIR] [--report FILE]");
+        Fail("usage: wordlist-builder --data DIR --out FILE [--scowl DIR] [--wordnet DIR] [--report FILE] "
+             "[--lint FILE]");
         return std::nullopt;
     }
     return options;
@@ -102,7 +107,8 @@ void PrintCounts(const Plan& plan, std::ostream& out)
     const PlanReport& report = plan.report;
     out << "groups of two or more words up to size 60: " << report.groups << '\n';
     out << "levels: " << plan.levels.size() << " (" << report.multiLevels << " with two or more answers, "
-        << report.singleLevels << " with one)\n";
+        << report.singleLevels << " with one); " << report.laterLevels
+        << " moved after the first 300 for a less than everyday answer\n";
     std::map<std::size_t, int> byLength;
     std::map<std::size_t, int> byAnswers;
     for (const Level& level : plan.levels) {
@@ -122,14 +128,14 @@ void PrintCounts(const Plan& plan, std::ostream& out)
     for (const auto& [kind, count] : report.removedWords)
         out << "  " << count << "  " << kind << '\n';
     // The difficulty table, ready for the README.
-    out << "| levels | mean length | mean answers | one answer | hardest size: mean | median | mean score "
-           "|\n";
-    out << "|---|---|---|---|---|---|---|\n";
+    out << "| levels | mean length | mean answers | one answer | hardest Zipf: mean | lowest | hardest size: "
+           "median | mean score |\n";
+    out << "|---|---|---|---|---|---|---|---|\n";
     char row[160];
     for (const Band& band : Bands(plan.levels, 200)) {
-        std::snprintf(row, sizeof row, "| %zu–%zu | %.2f | %.2f | %.0f%% | %.1f | %d | %.1f |\n", band.first,
-            band.last, band.meanLength, band.meanAnswers, 100 * band.singleShare, band.meanHardestSize,
-            band.medianHardestSize, band.meanScore);
+        std::snprintf(row, sizeof row, "| %zu–%zu | %.2f | %.2f | %.0f%% | %.2f | %.2f | %d | %.1f |\n",
+            band.first, band.last, band.meanLength, band.meanAnswers, 100 * band.singleShare,
+            band.meanHardestFamiliarity, band.minHardestFamiliarity, band.medianHardestSize, band.meanScore);
         out << row;
     }
 }
@@ -143,6 +149,8 @@ int main(int argc, char** argv)
         return 2;
     PlanRules rules;
     auto lexicon = LoadLexicon(options->scowl, Categories, rules.offensiveMaxSize);
+    if (lexicon && !LoadSpokenCounts(options->data / SpokenCountsFile, *lexicon))
+        lexicon.reset();
     auto wordNet = lexicon ? WordNet::Load(options->wordNet) : std::nullopt;
     auto tables = wordNet ? LoadTables(options->data) : std::nullopt;
     // The American spellings: whatever only the British and variant lists add is another spelling.
@@ -161,8 +169,23 @@ int main(int argc, char** argv)
         Fail("stopped; " + options->out.string() + " is unchanged");
         return 1;
     }
+    // The meaning lint: what a reader should look at first.
+    std::map<std::string, int> lintCounts;
+    std::string lintText;
+    std::vector<std::string> lintLines;
+    for (const Level& level : plan.levels)
+        for (const Answer& answer : level.answers)
+            for (const std::string& rule : LintMeaning(answer.word, answer.meaning)) {
+                ++lintCounts[rule];
+                lintText += answer.word + '\t' + answer.meaning + '\t' + rule + '\n';
+                lintLines.push_back("lint " + answer.word + ": " + rule + ": " + answer.meaning);
+            }
+    if (!options->lint.empty() && !WriteAtomically(options->lint, lintText))
+        return 1;
     if (!options->report.empty()) {
         std::string text;
+        for (const std::string& line : lintLines)
+            text += line + '\n';
         for (const std::string& line : plan.report.droppedExamples)
             text += "dropped " + line + '\n';
         for (const std::string& line : plan.report.removedLines)
@@ -173,5 +196,9 @@ int main(int argc, char** argv)
     if (!WriteAtomically(options->out, CatalogueText(plan.levels)))
         return 1;
     PrintCounts(plan, std::cout);
+    std::cout << "meaning lint:";
+    for (const auto& [rule, count] : lintCounts)
+        std::cout << "  " << count << ' ' << rule << ';';
+    std::cout << '\n';
     return 0;
 }

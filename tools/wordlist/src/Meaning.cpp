@@ -13,10 +13,10 @@ namespace {
     // Words a cut must not end on: the sentence would dangle.
     bool IsDanglingWord(const std::string& word)
     {
-        static const char* const words[]
-            = { "a", "an", "the", "of", "or", "and", "to", "in", "on", "with", "for", "by", "as", "at",
-                  "from", "into", "that", "which", "who", "whose", "especially", "usually", "but", "than",
-                  "its", "their", "his", "her", "is", "are", "be", "being", "such", "e.g.", "i.e.", "etc" };
+        static const char* const words[] = { "a", "an", "the", "of", "or", "and", "to", "in", "on", "with",
+            "for", "by", "as", "at", "from", "into", "that", "which", "who", "whose", "especially", "usually",
+            "but", "than", "its", "their", "his", "her", "is", "are", "be", "being", "such", "e.g.", "i.e.",
+            "etc", "upon", "onto", "nor" };
         return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return word == w; });
     }
 
@@ -94,7 +94,68 @@ namespace {
         return false;
     }
 
+    // Words a meaning should never end on, cut or not: "a sudden attack on", "to make use of".
+    bool IsDanglingEnd(const std::string& word)
+    {
+        static const char* const words[] = { "a", "an", "the", "of", "to", "for", "with", "and", "or", "by",
+            "from", "in", "on", "at", "as", "into", "onto", "than", "that", "but", "nor", "upon", "about" };
+        return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return word == w; });
+    }
+
+    std::string Lower(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(),
+            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    }
+
+    // The meaning's words in lower case, letters only.
+    std::vector<std::string> WordsOf(const std::string& text)
+    {
+        std::vector<std::string> words;
+        std::string current;
+        for (char c : text + " ") {
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            } else if (!current.empty()) {
+                words.push_back(current);
+                current.clear();
+            }
+        }
+        return words;
+    }
+
 } // namespace
+
+std::vector<std::string> LintMeaning(const std::string& word, const std::string& meaning)
+{
+    std::vector<std::string> faults;
+    // "Plural of heist — a robbery": the head names the base on purpose; only the explanation counts.
+    std::string body = meaning;
+    if (auto dash = body.find(" \u2014 "); dash != std::string::npos)
+        body = body.substr(dash + 5);
+    std::vector<std::string> words = WordsOf(body);
+    if (!words.empty() && IsDanglingEnd(words.back()) && !body.empty()
+        && std::isalpha(static_cast<unsigned char>(body.back())))
+        faults.push_back("ends on a dangling word");
+    std::size_t stem = std::min<std::size_t>(4, word.size());
+    for (const std::string& other : words)
+        if (other == word || other == word + "s"
+            || (word.size() >= 4 && other.size() >= 4 && other.compare(0, stem, word, 0, stem) == 0)) {
+            faults.push_back("uses its own word or stem");
+            break;
+        }
+    static const char* const registers[] = { "also in the metaphorical sense", "an associative relation",
+        "used of", "esp.", "often followed by", "(usually", "etc.", "(often", "used with", "used in",
+        "informal terms", "(plural)", "sometimes used", "in the sense of" };
+    std::string lower = Lower(body);
+    for (const char* phrase : registers)
+        if (lower.find(phrase) != std::string::npos) {
+            faults.push_back("dictionary register");
+            break;
+        }
+    return faults;
+}
 
 bool IsUsable(const Sense& sense) { return !sense.isProper && (sense.labels & UnusableLabels) == 0; }
 
@@ -111,12 +172,14 @@ std::string TrimDefinition(const std::string& gloss, std::size_t limit)
     if (text.size() <= limit)
         return text;
     // Asides in parentheses go first: "(used especially of commodities) being unprocessed ...".
+    bool endDropped = false; // An aside at the very end went: what stood before it may now dangle.
     for (std::size_t open = text.find('('); open != std::string::npos && text.size() > limit;
          open = text.find('(')) {
         std::size_t close = text.find(')', open);
         if (close == std::string::npos)
             break;
         std::size_t end = close + 1;
+        endDropped = endDropped || end >= text.size();
         if (open == 0 || text[open - 1] == ' ')
             while (end < text.size() && text[end] == ' ')
                 ++end;
@@ -126,6 +189,12 @@ std::string TrimDefinition(const std::string& gloss, std::size_t limit)
             text.erase(open - 1, 1);
     }
     text = Tidy(text, false);
+    // What stood before a dropped end aside may dangle ("told upon"); only the small joining words go,
+    // as "of being" still ends whole.
+    for (auto space = text.rfind(' ');
+         endDropped && space != std::string::npos && IsDanglingEnd(text.substr(space + 1));
+         space = text.rfind(' '))
+        text = Tidy(text.substr(0, space), false);
     if (text.size() <= limit)
         return text;
     // Whole clauses first: as many "; "-separated clauses as fit.

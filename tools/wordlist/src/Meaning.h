@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wordlist {
 
@@ -33,6 +34,10 @@ std::optional<Meaning> ChooseMeaning(const WordNet& wordNet, const std::string& 
 // The definition part of a gloss (before its quoted examples), cut to at most `limit` characters at a
 // clause boundary ("; ", then ", ", then a word), never ending on a dangling word or open parenthesis.
 std::string TrimDefinition(const std::string& gloss, std::size_t limit);
+
+// What a meaning falls short of for a player reading it once: one entry per rule it breaks, "ends on a
+// dangling word", "uses its own word or stem", "dictionary register"; none when it reads well.
+std::vector<std::string> LintMeaning(const std::string& word, const std::string& meaning);
 
 // Upper-cases the first letter.
 std::string Capitalised(std::string text);

@@ -76,6 +76,8 @@ namespace {
             if (std::string(rule->ending) == "es" && *rule->replacement == '\0' && !sibilant)
                 continue; // "loges" is the plural of "loge", not a form of "log".
             bool addsSyllable = std::string(rule->ending) == "ed" || std::string(rule->ending) == "ing";
+            if (addsSyllable && stem.size() < 2)
+                continue; // "bed" is no past tense of "be", nor "being" a regular form of it.
             if (addsSyllable && *rule->replacement == '\0' && IsShortClosedSyllable(stem))
                 continue; // "taped" is not "tap" + "ed": that would be "tapped".
             Add(forms, wordNet, word, stem + rule->replacement, pos, rule->kind);

@@ -30,6 +30,7 @@ inline constexpr const char* NotGameWordsFile = "not-game-words.txt";
 inline constexpr const char* MeaningsFile = "meanings.tsv";
 inline constexpr const char* AmericanAlsoFile = "american-spellings.txt";
 inline constexpr const char* UnsuitableTopicsFile = "unsuitable-topics.txt";
+inline constexpr const char* SpokenCountsFile = "subtlex-us.tsv"; // Read into the lexicon, not a table.
 
 // Reads every table; none after naming the missing file or the offending entry (an entry that is not a
 // plain lower-case word, a word both whitelisted and blocked, a meaning given twice or left empty).

@@ -1,0 +1,89 @@
+// RendererChoiceTest.cpp — which renderer the window gets from the environment, the machine and GL's name.
+#include "platform/desktop/RendererChoice.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace desktop;
+
+namespace {
+
+TEST(RendererChoice, TellsSoftwareGlFromGpuDrivers)
+{
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    for (const Case& c : {
+             //   GL_RENDERER                                             software
+             Case { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+             Case { "softpipe", true },
+             Case { "Software Rasterizer", true },
+             Case { "Mesa DRI SWRAST", true },
+             Case { "Google SwiftShader", true },
+             Case { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+             Case { "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false }, // LLVM alone is no sign.
+             Case { "NVIDIA GeForce GTX 1650/PCIe/SSE2", false },
+         })
+        EXPECT_EQ(IsSoftwareGl(c.renderer), c.software) << c.renderer;
+}
+
+TEST(RendererChoice, DecidesFromTheFactsBeforeAskingGl)
+{
+    struct Case {
+        const char* what;
+        RendererFacts facts;
+        const char* probed; // What GL would say; null: no context can be made.
+        bool accelerated;
+        bool probes;
+    };
+    const Case cases[] = {
+        //    what                  facts {forced, sdl driver, always-sw, gpu, video}  probed   acc    probes
+        { "no GPU device", { "", "", false, false, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "GPU, GPU driver", { "", "", false, true, "x11" }, "Mesa Intel(R) UHD", true, true },
+        { "GPU, llvmpipe anyway", { "", "", false, true, "x11" }, "llvmpipe (LLVM 15)", false, true },
+        { "GPU, no context", { "", "", false, true, "wayland" }, nullptr, false, true },
+        { "forced software", { "software", "", false, true, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "forced accelerated", { "Accelerated", "", false, false, "x11" }, nullptr, true, false },
+        { "auto is the default", { "auto", "", false, true, "x11" }, "Mesa Intel(R) UHD", true, true },
+        { "SDL driver software", { "", "software", false, true, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "SDL driver opengl", { "", "opengl", false, false, "x11" }, nullptr, true, false },
+        { "LIBGL_ALWAYS_SOFTWARE", { "", "", true, true, "x11" }, "Mesa Intel(R) UHD", false, false },
+        { "dummy video, with a GPU", { "", "", false, true, "dummy" }, "Mesa Intel(R) UHD", false, false },
+        { "offscreen video", { "", "", false, true, "offscreen" }, "Mesa Intel(R) UHD", false, false },
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        auto probe = [&]() -> std::optional<std::string> {
+            ++asked;
+            return c.probed ? std::optional<std::string>(c.probed) : std::nullopt;
+        };
+        RendererDecision d = ChooseRenderer(c.facts, probe);
+        EXPECT_EQ(d.accelerated, c.accelerated) << c.what << ": " << d.why;
+        EXPECT_EQ(asked, c.probes ? 1 : 0) << c.what;
+        EXPECT_FALSE(d.why.empty()) << c.what;
+    }
+}
+
+// The probe is the game itself in a child process; its answer is one line, and a child that cannot
+// make a GL context (the dummy driver has none) or does not exist gives no answer rather than a guess.
+TEST(RendererChoice, ProbesGlInAChildProcess)
+{
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(ProbeGlRendererInChild(LETTERLOOM_BINARY), std::nullopt);
+    EXPECT_EQ(ProbeGlRendererInChild("/nonexistent/letterloom"), std::nullopt);
+    // The offscreen driver makes a GL context where EGL is installed (in software here).
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (auto name = ProbeGlRendererInChild(LETTERLOOM_BINARY)) {
+        EXPECT_FALSE(name->empty());
+        EXPECT_EQ(name->find('\n'), std::string::npos) << *name;
+    }
+    if (before)
+        ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
+}
+
+} // namespace
