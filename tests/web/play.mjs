@@ -1,7 +1,7 @@
 // play.mjs — the game in headless Chromium, played with touch: win level 1, reload, the network, links, sharing.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { Launch, Phone, Serve, TapAt, WaitFor, WaitReady } from "./page.mjs";
+import { Dump, Launch, Phone, Serve, TapAt, WaitFor, WaitReady } from "./page.mjs";
 
 const webDir = process.env.LETTERLOOM_WEB_DIR;
 assert.ok(webDir, "LETTERLOOM_WEB_DIR is not set: run this through tests/web/run");
@@ -141,6 +141,56 @@ try {
     await page.setOfflineMode(false);
     await wait(`reachability ${online} when online again`, (d) => d.app.net === online);
     step(`network off and on followed (${online} → none → ${online})`);
+
+    // A browser with a share sheet: the share goes there and the game's chooser stays closed; when the
+    // sheet fails (not when the player closes it), the game's chooser opens instead.
+    {
+        const sheetContext = await browser.createBrowserContext();
+        const sheetPage = await sheetContext.newPage();
+        await sheetPage.evaluateOnNewDocument(() => {
+            window.sharedWithSheet = [];
+            window.sheetAnswer = "ok";
+            Object.defineProperty(Navigator.prototype, "share", {
+                configurable: true,
+                value(data) {
+                    window.sharedWithSheet.push(data);
+                    return window.sheetAnswer === "ok" ? Promise.resolve()
+                                                       : Promise.reject(new DOMException("refused", window.sheetAnswer));
+                },
+            });
+            Object.defineProperty(Navigator.prototype, "canShare", { configurable: true, value: () => true });
+        });
+        await sheetPage.setViewport(Phone);
+        const sheetClient = await sheetPage.createCDPSession();
+        const sheetSeen = { shares: [] };
+        const sheetWait = (what, test) => WaitFor(sheetPage, what, test, {
+            seen: (d) => sheetSeen.shares.push(...(d.shares || [])),
+        });
+        await sheetPage.goto(server.url, { waitUntil: "load" });
+        await WaitReady(sheetPage);
+        await sheetWait("the main menu", (d) => d.screen === "MainMenu" && d.nodes?.shareButton?.active);
+        const shareBy = async (answer, count) => {
+            await sheetPage.evaluate((a) => (window.sheetAnswer = a), answer);
+            await sheetWait("the share button free", (d) => d.menu && !d.menu.isProcessing);
+            await TapAt(sheetPage, sheetClient, "shareButton");
+            await sheetWait(`share ${count}`, () => sheetSeen.shares.length >= count);
+            return sheetPage.evaluate(() => window.sharedWithSheet);
+        };
+        let sheet = await shareBy("ok", 1);
+        assert.equal(sheet.length, 1, "the browser's sheet got the share");
+        assert.equal(sheet[0].text, sheetSeen.shares[0].text);
+        assert.equal(sheet[0].title, sheetSeen.shares[0].subject);
+        let d2 = await sheetWait("a frame after the share", (d) => d.frame > 0);
+        assert.ok(!d2.nodes?.shareChooser?.active, "the game's chooser stays closed");
+        sheet = await shareBy("AbortError", 2); // The player closed the sheet.
+        await new Promise((r) => setTimeout(r, 300));
+        d2 = await Dump(sheetPage);
+        assert.ok(!d2.nodes?.shareChooser?.active, "closing the browser's sheet opens no chooser");
+        sheet = await shareBy("NotAllowedError", 3);
+        await sheetWait("the game's chooser after the sheet failed", (d) => d.nodes?.shareChooser?.active);
+        await sheetContext.close();
+        step("share: the browser's sheet where there is one, the game's chooser when it fails");
+    }
 
     // Analytics: the stand-in's lines reach the console as well, and the key shows nowhere.
     assert.ok(consoleLines.some((line) => line.startsWith("analytics: {")), "analytics lines reach the console");
