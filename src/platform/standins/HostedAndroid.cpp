@@ -448,14 +448,21 @@ std::optional<JavaException> HostedAndroid::StartActivity(const JavaObject& inte
     if (send->action != ActionSend)
         return JavaException { "android.content.ActivityNotFoundException",
             "No Activity found to handle Intent { act=" + send->action + " }" };
-    OpenChooser(title, send->type, send->StringExtra(ExtraSubject), send->StringExtra(ExtraText));
+    StartShare(title, send->type, send->StringExtra(ExtraSubject), send->StringExtra(ExtraText));
     return std::nullopt;
 }
 
-void HostedAndroid::OpenChooser(std::string title, std::string type, std::string subject, std::string text)
+void HostedAndroid::StartShare(std::string title, std::string type, std::string subject, std::string text)
 {
     if (TheJournal().recording)
         TheJournal().shares.push_back({ type, subject, text, title });
+    if (systemShare && systemShare(title, subject, text))
+        return;
+    OpenChooser(title, text);
+}
+
+void HostedAndroid::OpenChooser(const std::string& title, const std::string& text)
+{
     shareText = text;
     BuildChooser(title, text);
     if (!chooserOpen) {

@@ -49,9 +49,16 @@ public:
     // frame loop (it is called inside the game's own calls, so it must not run the game's handlers).
     std::function<void(std::string_view text)> clipboard;
     std::function<void(bool hasFocus)> onFocusChange;
+    // Set by a backend whose platform has a share sheet of its own (a browser's share API). Called with
+    // each share the game starts (after it is journalled); true when the platform took it, and the game's
+    // own chooser then stays closed. The platform calls OpenChooser later if its sheet fails.
+    std::function<bool(const std::string& title, const std::string& subject, const std::string& text)>
+        systemShare;
 
     // The share chooser, for the driver and tests.
     bool IsChooserOpen() const { return chooserOpen; }
+    // Opens the game's own chooser for a share (a platform share sheet that failed falls back to it).
+    void OpenChooser(const std::string& title, const std::string& text);
     void CopyShareText();
     void CloseChooser();
     // The toast on screen, if any.
@@ -78,7 +85,7 @@ private:
     void ShowToast(std::string text, double seconds, bool journal);
     JavaObject Activity();
 
-    void OpenChooser(std::string title, std::string type, std::string subject, std::string text);
+    void StartShare(std::string title, std::string type, std::string subject, std::string text);
     void BuildChooser(const std::string& title, const std::string& text);
     void Tick();
     float ToastBottom(const ui::Node& toast) const;

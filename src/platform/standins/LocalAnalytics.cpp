@@ -106,6 +106,8 @@ void LocalAnalytics::Append(const std::string& line)
 {
     if (TheJournal().recording)
         TheJournal().analytics.push_back(line);
+    if (onLine)
+        onLine(line);
     std::error_code ec;
     std::filesystem::create_directories(outputPath.parent_path(), ec);
     std::ofstream out(outputPath, std::ios::app | std::ios::binary);

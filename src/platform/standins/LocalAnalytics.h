@@ -4,6 +4,7 @@
 #include "platform/AnalyticsService.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     void Cancelled(std::string title);
     void Token(std::string value);
     void Other();
+
+    // Set by a backend that also shows each line elsewhere (a browser's console); called with every line
+    // as it is appended, never with the key.
+    std::function<void(const std::string& line)> onLine;
 
     static bool IsValidKey(std::string_view key);
     const std::filesystem::path& OutputPath() const { return outputPath; }

@@ -9,9 +9,9 @@
 #include "platform/desktop/SdlAudio.h"
 #include "platform/headless/Driver.h"
 #include "platform/standins/HostedAndroid.h"
-#include "platform/standins/StandInServices.h"
-#include "platform/standins/SystemNetwork.h"
 #include "platform/web/WebLoop.h"
+#include "platform/web/WebNetwork.h"
+#include "platform/web/WebServices.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
@@ -35,10 +35,7 @@ app::BackendServices WebBackend::CreateServices(const app::ServiceOptions& optio
 {
     audio = std::make_unique<desktop::SdlAudio>();
     engine.onScreenLoaded = [a = audio.get()](std::string_view name) { a->OnScreenLoaded(name); };
-    standIns
-        = std::make_unique<platform::StandInServices>(options, platform::LinkOpener::Mode::Record, engine);
-    standIns->Android().clipboard
-        = [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); };
+    standIns = std::make_unique<WebServices>(options, engine);
     app::BackendServices services;
     services.audio = audio.get();
     standIns->Fill(services);

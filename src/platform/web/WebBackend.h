@@ -5,23 +5,23 @@
 
 #include <memory>
 
-namespace platform {
-class StandInServices;
-}
 namespace desktop {
 class SdlAudio;
 }
 
 namespace web {
 
+class WebServices;
+
 // What the page swaps, against the desktop backend:
 //   the loop      one frame per animation frame of the browser (WebLoop), on the page's canvas.
 //   the stores    the same SQLite store, in a data folder the page keeps in IndexedDB (its script
 //                 mounts it before the game starts and writes it back after every change).
 //   the log       the browser's console; also the journal, so the page's test hook can dump it.
-//   links         recorded in the journal (the page has no opener program).
+//   services      the page's own (WebServices): links in a new tab, the browser's share sheet and
+//                 clipboard, reachability from navigator.onLine; ads and Android are the stand-ins.
 //   start errors  the console (the page's script shows the in-use notice itself).
-// Drawing, sound, screens and the stand-in services are the desktop's.
+// Drawing, sound and screens are the desktop's.
 class WebBackend final : public app::Backend {
 public:
     WebBackend();
@@ -36,7 +36,7 @@ public:
 
 private:
     std::unique_ptr<desktop::SdlAudio> audio;
-    std::unique_ptr<platform::StandInServices> standIns;
+    std::unique_ptr<WebServices> standIns;
 };
 
 } // namespace web

@@ -126,6 +126,39 @@ TEST_F(Android, ShareOpensTheChooserWhichHoldsTheFocusUntilClosed)
     EXPECT_EQ(focus, (std::vector<bool> { false, true, false, true }));
 }
 
+TEST_F(Android, APlatformShareSheetTakesTheShareOrLeavesItToTheChooser)
+{
+    HostedAndroid android;
+    std::vector<bool> focus;
+    android.onFocusChange = [&](bool on) { focus.push_back(on); };
+    bool platformTakes = true;
+    std::vector<std::string> offered; // title | subject | text, as the platform got them
+    android.systemShare = [&](const std::string& title, const std::string& subject, const std::string& text) {
+        offered.push_back(title + "|" + subject + "|" + text);
+        return platformTakes;
+    };
+
+    ASSERT_EQ(Share(android, "Play https://store.example/x"), "");
+    EXPECT_EQ(
+        offered, std::vector<std::string> { "Share Letterloom|Come Play|Play https://store.example/x" });
+    EXPECT_EQ(TheJournal().shares.size(), 1u); // Journalled whoever shows it.
+    EXPECT_FALSE(android.IsChooserOpen());
+    EXPECT_EQ(Overlay("shareChooser"), nullptr);
+    EXPECT_TRUE(focus.empty());
+
+    // The platform's sheet failed later: the game's own chooser takes over, with its copy button.
+    android.OpenChooser("Share Letterloom", "Play https://store.example/x");
+    EXPECT_TRUE(Shown("copyShareTextButton"));
+    EXPECT_EQ(focus, std::vector<bool> { false });
+    RaiseTap(Overlay("closeShareChooserButton"));
+
+    platformTakes = false; // No share sheet in this browser.
+    ASSERT_EQ(Share(android, "again"), "");
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(android.IsChooserOpen());
+    EXPECT_EQ(Overlay("shareChooserText")->label->text, "again");
+}
+
 TEST_F(Android, WithoutAndroidEveryCallFails)
 {
     HostedAndroid android(false);

@@ -69,6 +69,8 @@ protected:
 TEST_F(Analytics, StartWritesTheOptionsInOrderAndNeverTheKey)
 {
     LocalAnalytics analytics(dir);
+    std::vector<std::string> shown; // What a browser's console gets.
+    analytics.onLine = [&](const std::string& line) { shown.push_back(line); };
     ASSERT_TRUE(StartAsTheMenuDoes(analytics, GoodKey));
     analytics.LogEvent("level_won", { { "level", "3" } });
     ASSERT_TRUE(StartAsTheMenuDoes(analytics, GoodKey)); // Every menu visit starts it again.
@@ -78,6 +80,7 @@ TEST_F(Analytics, StartWritesTheOptionsInOrderAndNeverTheKey)
     const std::string event = R"({"type":"event","name":"level_won","parameters":{"level":"3"}})";
     EXPECT_EQ(FileText(), start + "\n" + event + "\n" + start + "\n");
     EXPECT_EQ(TheJournal().analytics, (std::vector<std::string> { start, event, start }));
+    EXPECT_EQ(shown, TheJournal().analytics);
 
     for (auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
