@@ -7,7 +7,9 @@
 
 namespace desktop {
 
-// Uniform scale, centred; the bars left over are not part of the game.
+// Uniform scale. On a wide output the screen is centred between bars at the sides; on one taller than
+// the screen (a phone's page, a tall window) it sits at the bottom, so the banner keeps to the bottom
+// edge as on a phone, and the bar above carries on the colours of the screen's top edge.
 struct Letterbox {
     float scale = 1;
     float offsetX = 0, offsetY = 0;
@@ -18,7 +20,7 @@ struct Letterbox {
         Letterbox box;
         box.scale = std::max(0.0001f, std::min(outputWidth / referenceWidth, outputHeight / referenceHeight));
         box.offsetX = (outputWidth - referenceWidth * box.scale) / 2;
-        box.offsetY = (outputHeight - referenceHeight * box.scale) / 2;
+        box.offsetY = std::max(0.0f, outputHeight - referenceHeight * box.scale);
         return box;
     }
 

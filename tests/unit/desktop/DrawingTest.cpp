@@ -241,6 +241,30 @@ TEST_F(Drawing, LetterboxKeepsTheShapeAndCentres)
     EXPECT_TRUE(Near(half.At(250, 500), fixture::Row)); // Row 3 at half size.
 }
 
+TEST_F(Drawing, BarsAboveAndBelowCarryOnTheScreensEdgeColours)
+{
+    // A phone's page is taller than the screen: the screen sits at the bottom and the bar above takes
+    // the colour drawn at the screen's top edge, dimmed with the screen under a translucent veil.
+    Picture tall(Shot("tall.png", 720, 1600)); // The screen sits at y 320 to 1600.
+    ASSERT_TRUE(tall.Loaded());
+    Rgb inside = tall.At(5, 322), above = tall.At(5, 10);
+    EXPECT_TRUE(Near(above, ui::Color::FromBytes(inside.r, inside.g, inside.b)))
+        << above.r << "," << above.g << "," << above.b << " vs " << inside.r << "," << inside.g << ","
+        << inside.b;
+    EXPECT_TRUE(Near(tall.At(70, 320 + 475), fixture::Blue)); // The same spot as in the wide picture.
+
+    ui::Node& veil = *screen->AddChild(std::make_unique<ui::Node>("Veil"));
+    veil.image.emplace();
+    veil.image->color = { 0, 0, 0, 0.5f };
+    ui::LayoutTree(*screen, { 0, 0, 720, 1280 });
+    veil.worldRect = { 0, 0, 720, 1280 };
+    Picture dimmed(Shot("tall-dimmed.png", 720, 1600));
+    ASSERT_TRUE(dimmed.Loaded());
+    Rgb dimInside = dimmed.At(5, 322), dimAbove = dimmed.At(5, 10);
+    EXPECT_LT(dimInside.r + dimInside.g + dimInside.b, inside.r + inside.g + inside.b);
+    EXPECT_TRUE(Near(dimAbove, ui::Color::FromBytes(dimInside.r, dimInside.g, dimInside.b)));
+}
+
 TEST_F(Drawing, MissingAndBrokenPicturesAreLoggedOnceAndSkipped)
 {
     auto& broken = fixture::Add(*screen, "broken", { 560, 700, 60, 60 });

@@ -30,14 +30,15 @@ TEST(PageFit, BackingStoreHasTheDevicesPixels)
 
 TEST(PageFit, DesignPointsLandThroughTheLetterbox)
 {
-    // A phone in portrait: the width fits (scale 412/720), bars above and below.
+    // A phone in portrait: the width fits (scale 412/720) and the screen sits at the bottom, under
+    // a bar that carries on its top edge.
     auto phone = web::PageFit::For(412, 915, 2.625);
     auto topLeft = phone.ToPage({ 0, 0 });
     EXPECT_FLOAT_EQ(topLeft.x, 0);
-    EXPECT_FLOAT_EQ(topLeft.y, (915 - 1280 * 412.0f / 720) / 2);
-    auto centre = phone.ToPage({ 360, 640 });
-    EXPECT_FLOAT_EQ(centre.x, 206);
-    EXPECT_FLOAT_EQ(centre.y, 457.5f);
+    EXPECT_FLOAT_EQ(topLeft.y, 915 - 1280 * 412.0f / 720);
+    auto bottomRight = phone.ToPage({ 720, 1280 });
+    EXPECT_FLOAT_EQ(bottomRight.x, 412);
+    EXPECT_NEAR(bottomRight.y, 915, 1e-3);
 
     // A wide desktop window: the height fits, bars left and right; the canvas's place on the page adds.
     auto wide = web::PageFit::For(1280, 800, 1);
