@@ -8,10 +8,10 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/IdleWait.h"
-#include "platform/desktop/KeyLetter.h"
 #include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlEvents.h"
 #include "platform/desktop/SdlRenderer.h"
 #include "platform/desktop/WindowPlacement.h"
 
@@ -50,158 +50,6 @@ namespace {
         e.type = wakeEventType;
         SDL_PushEvent(&e);
     }
-
-    // SDL events as the engine takes them.
-    class EventTranslator {
-    public:
-        EventTranslator(app::Engine& e, SDL_Window* w)
-            : engine(e)
-            , window(w)
-        {
-            platform::Input::SetHasKeyboard(true);
-            // Letters are read from key presses: an input method must not compose them into text.
-            SDL_StopTextInput();
-        }
-
-        // False when the window was closed.
-        bool Handle(const SDL_Event& e)
-        {
-            switch (e.type) {
-            case SDL_QUIT:
-                return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT
-                    && !fingerDown) {
-                    mouseDown = true;
-                    engine.PointerDown(ToReference(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
-                    engine.PointerMove(ToReference(float(e.motion.x), float(e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    engine.PointerUp(ToReference(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_FINGERDOWN:
-                if (!fingerDown && !mouseDown) {
-                    fingerDown = true;
-                    finger = e.tfinger.fingerId;
-                    engine.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (fingerDown && e.tfinger.fingerId == finger)
-                    engine.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (fingerDown && e.tfinger.fingerId == finger) {
-                    fingerDown = false;
-                    engine.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.repeat)
-                    break; // A held key is one press.
-                if (auto key = GameKey(e.key.keysym.sym); key >= 0) {
-                    if (e.type == SDL_KEYDOWN)
-                        engine.KeyDown(key);
-                    else
-                        engine.KeyUp(key);
-                } else if (char letter = KeyLetter(e.key.keysym)) {
-                    if (e.type == SDL_KEYUP)
-                        engine.LetterUp(letter);
-                    else if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
-                        engine.LetterDown(letter);
-                    else if (letter == 'p')
-                        engine.KeyDown(int(platform::Key::P)); // A shortcut types nothing; P stays P.
-                }
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                texturesLost = exposed = true; // The graphics driver dropped every texture.
-                break;
-            case SDL_WINDOWEVENT:
-                exposed = true; // Shown again, resized or uncovered: draw even if nothing changed.
-                Window(e.window.event);
-                break;
-            default:
-                break;
-            }
-            return true;
-        }
-
-    private:
-        static int GameKey(SDL_Keycode k)
-        {
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                return int(platform::Key::Back);
-            if (k == SDLK_BACKSPACE)
-                return int(platform::Key::Backspace);
-            if (k == SDLK_SPACE)
-                return int(platform::Key::Space);
-            return -1;
-        }
-
-        void Window(Uint8 event)
-        {
-            switch (event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                focused = true;
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                focused = false;
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                visible = false;
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_SHOWN:
-                visible = true;
-                break;
-            default:
-                return;
-            }
-            // The game is in front only while its window is both shown and focused.
-            bool front = visible && focused;
-            if (front != reported) {
-                reported = front;
-                engine.FocusChanged(front);
-            }
-        }
-
-        // Window points (the mouse's units) to reference pixels, undoing the letterbox.
-        ui::Vec2 ToReference(float x, float y) const
-        {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            return Letterbox::Fit(float(w), float(h)).ToReference({ x, y });
-        }
-        ui::Vec2 FromTouch(float nx, float ny) const
-        {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            return ToReference(nx * float(w), ny * float(h));
-        }
-
-    public:
-        bool exposed = true;
-        bool texturesLost = false;
-
-    private:
-        app::Engine& engine;
-        SDL_Window* window;
-        bool mouseDown = false;
-        bool fingerDown = false;
-        SDL_FingerID finger = 0;
-        bool focused = true, visible = true, reported = true;
-    };
 
     struct Window {
         WindowPtr window;
@@ -362,7 +210,7 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
         SDL_Window* window = opened->window.get();
         SDL_Renderer* renderer = opened->renderer.get();
         auto drawer = std::make_unique<SdlRenderer>(renderer, options.assets);
-        EventTranslator events(engine, window);
+        EventTranslator events(engine, window, true);
         PlacementKeeper placement(window, opened->placement);
         wakeEventType = SDL_RegisterEvents(1);
         if (wakeEventType != Uint32(-1))

@@ -6,9 +6,9 @@
 #include "platform/Input.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
-#include "platform/desktop/KeyLetter.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlEvents.h"
 #include "platform/desktop/SdlHandles.h"
 #include "platform/desktop/SdlRenderer.h"
 #include "platform/web/PageFit.h"
@@ -101,150 +101,6 @@ namespace {
     };
     HookState hook;
 
-    class EventTranslator {
-    public:
-        EventTranslator(app::Engine& e, SDL_Window* w)
-            : engine(e)
-            , window(w)
-        {
-            // A page whose main pointer is a mouse has a keyboard beside it; a phone's page does not.
-            platform::Input::SetHasKeyboard(HasFinePointer());
-        }
-
-        void Handle(const SDL_Event& e)
-        {
-            switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                // Touches also arrive as SDL's own mouse events (SDL_TOUCH_MOUSEID): only the finger counts.
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown
-                    && !mouseDown) {
-                    mouseDown = true;
-                    engine.PointerDown(ToReference(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
-                    engine.PointerMove(ToReference(float(e.motion.x), float(e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    engine.PointerUp(ToReference(float(e.button.x), float(e.button.y)));
-                }
-                break;
-            case SDL_FINGERDOWN:
-                if (!fingerDown && !mouseDown) {
-                    fingerDown = true;
-                    finger = e.tfinger.fingerId;
-                    engine.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (fingerDown && e.tfinger.fingerId == finger)
-                    engine.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (fingerDown && e.tfinger.fingerId == finger) {
-                    fingerDown = false;
-                    engine.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                // As on the desktop: letters type (P types where the screen takes it, else is P).
-                if (e.key.repeat)
-                    break; // A held key is one press.
-                if (auto key = GameKey(e.key.keysym.sym); key >= 0) {
-                    if (e.type == SDL_KEYDOWN)
-                        engine.KeyDown(key);
-                    else
-                        engine.KeyUp(key);
-                } else if (char letter = desktop::KeyLetter(e.key.keysym)) {
-                    if (e.type == SDL_KEYUP)
-                        engine.LetterUp(letter);
-                    else if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
-                        engine.LetterDown(letter);
-                    else if (letter == 'p')
-                        engine.KeyDown(int(platform::Key::P)); // A shortcut types nothing; P stays P.
-                }
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                texturesLost = exposed = true; // The WebGL context was lost and restored.
-                break;
-            case SDL_WINDOWEVENT:
-                exposed = true;
-                Window(e.window.event);
-                break;
-            default:
-                break;
-            }
-        }
-
-        bool exposed = true;
-        bool texturesLost = false;
-
-    private:
-        static int GameKey(SDL_Keycode k)
-        {
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                return int(platform::Key::Back);
-            if (k == SDLK_BACKSPACE)
-                return int(platform::Key::Backspace);
-            if (k == SDLK_SPACE)
-                return int(platform::Key::Space);
-            return -1;
-        }
-
-        void Window(Uint8 event)
-        {
-            switch (event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                focused = true;
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                focused = false;
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                visible = false;
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                visible = true;
-                break;
-            default:
-                return;
-            }
-            // The game is in front only while its tab is shown and the page has the focus.
-            bool front = visible && focused;
-            if (front != reported) {
-                reported = front;
-                engine.FocusChanged(front);
-            }
-        }
-
-        ui::Vec2 ToReference(float x, float y) const
-        {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            return desktop::Letterbox::Fit(float(w), float(h)).ToReference({ x, y });
-        }
-        ui::Vec2 FromTouch(float nx, float ny) const
-        {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            return ToReference(nx * float(w), ny * float(h));
-        }
-
-        app::Engine& engine;
-        SDL_Window* window;
-        bool mouseDown = false;
-        bool fingerDown = false;
-        SDL_FingerID finger = 0;
-        bool focused = true, visible = true, reported = true;
-    };
-
     // Keeps the canvas at the viewport's size and the device's pixel ratio; true when it changed.
     bool FitCanvas(SDL_Window* window, PageFit& fit)
     {
@@ -294,7 +150,8 @@ int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
         fit = {};
         FitCanvas(window.get(), fit);
         auto drawer = std::make_unique<desktop::SdlRenderer>(renderer.get());
-        EventTranslator events(engine, window.get());
+        // A page whose main pointer is a mouse has a keyboard beside it; a phone's page does not.
+        desktop::EventTranslator events(engine, window.get(), HasFinePointer());
         hook.engine = &engine;
         hook.options = &options;
         hook.fit = fit;
