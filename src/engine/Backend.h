@@ -53,8 +53,12 @@ struct StartScreen {
     std::optional<int> level;
 };
 
-// One way to run the game: desktop (a window, SDL) or headless (the test driver); a web backend would
-// be a third. The app layer picks one at start-up and calls, in this order: Prepare, CreateServices,
+// How a window or a page begins: the game's objects, then the screen asked for (prepared as the main
+// menu would), or the splash screen.
+void LaunchAndOpen(Engine& engine, const GameEntry& game, const StartScreen& start);
+
+// One way to run the game: desktop (a window, SDL), web (a browser page) or headless (the test
+// driver). The app layer picks one at start-up and calls, in this order: Prepare, CreateServices,
 // Run, then (after the engine has shut down and the stores are saved) DestroyServices. The engine and
 // the game never see which backend they run on.
 class Backend {

@@ -1,6 +1,7 @@
 // Engine.cpp — one frame in the game's order, screen loading, controllers and touch delivery.
 #include "engine/Engine.h"
 
+#include "engine/Backend.h"
 #include "engine/LayoutLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/GameTime.h"
@@ -580,6 +581,18 @@ void Engine::DeliverTap(ui::Node& handler)
         t.onValueChanged.Raise(&handler);
         CallOperation(handler, op);
     }
+}
+
+void LaunchAndOpen(Engine& engine, const GameEntry& game, const StartScreen& start)
+{
+    if (game.launch)
+        game.launch();
+    if (!start.screen.empty()) {
+        if (game.prepareOpen)
+            game.prepareOpen(start.screen, start.level);
+        engine.Load(start.screen);
+    } else
+        engine.Load("Splash");
 }
 
 } // namespace app

@@ -41,14 +41,7 @@ void DesktopBackend::DestroyServices()
 
 int DesktopBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::StartScreen& start)
 {
-    if (game.launch)
-        game.launch();
-    if (!start.screen.empty()) {
-        if (game.prepareOpen)
-            game.prepareOpen(start.screen, start.level);
-        engine.Load(start.screen);
-    } else
-        engine.Load("Splash");
+    app::LaunchAndOpen(engine, game, start);
     DesktopOptions desktopOptions;
     desktopOptions.audio = audio.get();
     desktopOptions.prefs = platform::Current().prefs;

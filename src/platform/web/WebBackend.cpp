@@ -50,14 +50,7 @@ void WebBackend::DestroyServices()
 
 int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::StartScreen& start)
 {
-    if (game.launch)
-        game.launch();
-    if (!start.screen.empty()) {
-        if (game.prepareOpen)
-            game.prepareOpen(start.screen, start.level);
-        engine.Load(start.screen);
-    } else
-        engine.Load("Splash");
+    app::LaunchAndOpen(engine, game, start);
 
     // The dump is the headless driver's own, so the page's test reads the same fields.
     headless::DriverHooks hooks;
