@@ -67,6 +67,21 @@ try {
     const answers = d.play.answers;
     assert.ok(answers.length > 0, "level 1 has answers");
     for (const word of answers) {
+        if (word === answers[answers.length - 1]) {
+            // From here on no write reaches IndexedDB, as when a reload cuts the write-backs short: the
+            // page's own write-back never ends, and a file's sync (which the game waits for) returns at
+            // once without writing. The last word and the next level must come back from the page's
+            // quick copy.
+            await page.evaluate(() => {
+                const real = FS.syncfs;
+                FS.syncfs = function (populate, done) {
+                    if (populate) return real.apply(this, arguments);
+                };
+                IDBFS.syncfs = function (mount, populate, done) {
+                    done(null);
+                };
+            });
+        }
         d = await wait("the board to take letters", (d) => !d.play.isRemoving && !d.play.isBlinking);
         for (const letter of word.toUpperCase()) {
             const i = d.question.findIndex((q) => q.letter === letter && q.state === "free");

@@ -44,24 +44,94 @@ Module.letterloomBackPresses = 0;
   // change the store commits is a write there; the write-back starts as soon as the frame that made it
   // hands the page back, so it is under way before the next frame runs. Write-backs never overlap: one
   // asked for while another runs waits for it and then takes every change since.
-  var store = { running: 0, again: false, times: [], dirty: false };
+  //
+  // IndexedDB writes finish later, and a reload or a closed tab can cut one short. So the store's own
+  // files are also copied, synchronously, into the page's local storage when a change is flushed; the
+  // copy is dropped once a write-back that began after it has reached IndexedDB, and a start that
+  // finds one still there puts it back, so the last found word survives an early reload.
+  var store = { running: 0, again: false, times: [], dirty: false, copied: 0, copyFailed: false };
+  var pendingKey = 'letterloom-progress-pending';
+  var storeFile = /^prefs\.sqlite(-wal|-journal)?$/;
+  var copyLimit = 2 * 1024 * 1024; // Local storage holds a few megabytes; a larger store relies on IndexedDB.
+
+  function toBase64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    var raw = atob(text), bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  // Copies the store's files into local storage; the copy's number, or 0 when none could be made.
+  function copyStore() {
+    try {
+      var files = {}, size = 0;
+      FS.readdir(dataDir).forEach(function (name) {
+        if (!storeFile.test(name)) return;
+        files[name] = toBase64(FS.readFile(dataDir + '/' + name));
+        size += files[name].length;
+      });
+      if (size > copyLimit) throw new Error('the store is ' + size + ' bytes');
+      store.copied += 1;
+      localStorage.setItem(pendingKey, JSON.stringify({ copy: store.copied, files: files }));
+      return store.copied;
+    } catch (e) {
+      if (!store.copyFailed) console.warn('Preferences: no quick copy of the progress in local storage (' + e + ')');
+      store.copyFailed = true;
+      return 0;
+    }
+  }
+  function dropCopy(copy) {
+    try {
+      var pending = JSON.parse(localStorage.getItem(pendingKey) || 'null');
+      if (copy && pending && pending.copy === copy) localStorage.removeItem(pendingKey);
+    } catch (e) {}
+  }
+  // A start that finds a copy: the last write-back never finished, so the copy is newer than IndexedDB.
+  function restoreCopy() {
+    var pending = null;
+    try { pending = JSON.parse(localStorage.getItem(pendingKey) || 'null'); } catch (e) { pending = null; }
+    if (!pending || !pending.files) return false;
+    try {
+      FS.readdir(dataDir).forEach(function (name) {
+        if ((storeFile.test(name) || name === 'prefs.sqlite-shm') && !(name in pending.files))
+          FS.unlink(dataDir + '/' + name);
+      });
+      Object.keys(pending.files).forEach(function (name) {
+        if (storeFile.test(name)) FS.writeFile(dataDir + '/' + name, fromBase64(pending.files[name]));
+      });
+      console.warn('Preferences: the last changes had not reached IndexedDB before the page closed; they are restored');
+      return true;
+    } catch (e) {
+      console.error('Preferences: the quick copy of the progress could not be restored (' + e + ')');
+      return false;
+    }
+  }
+
   function writeBack() {
     if (store.running) { store.again = true; return; }
     store.running = 1;
     store.dirty = false;
+    var copy = copyStore();
     var started = performance.now();
     FS.syncfs(false, function (err) {
       store.running = 0;
       store.times.push(performance.now() - started);
       if (store.times.length > 600) store.times.shift();
       if (err) console.error('Preferences: writing the progress to IndexedDB failed (' + err + '); retrying at the next change');
+      else if (!store.again && !store.dirty) dropCopy(copy);
       if (store.again) { store.again = false; writeBack(); }
     });
   }
   function changed(path) {
     if (!path || path.indexOf(dataDir + '/') !== 0 || store.dirty) return;
     store.dirty = true;
-    queueMicrotask(writeBack);
+    // Taken now, while a write-back may still run, so a reload before that one ends keeps this change.
+    queueMicrotask(function () { if (store.running) copyStore(); writeBack(); });
   }
 
   // Every call that changes a file goes through these; each marks the folder for a write-back.
@@ -87,7 +157,9 @@ Module.letterloomBackPresses = 0;
     FS.mount(IDBFS, {}, dataDir);
     FS.syncfs(true, function (err) {
       if (err) console.error('Preferences: the saved progress could not be read from IndexedDB (' + err + ')');
+      var restored = restoreCopy();
       watchChanges();
+      if (restored) { store.dirty = true; writeBack(); }
       done();
     });
   }
