@@ -159,6 +159,27 @@ void LevelSetUp(benchmark::State& state)
 }
 BENCHMARK(LevelSetUp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Times one play-screen frame per iteration, a word tested every two seconds (120 frames) so that the
+// flash and the letter return keep running, and sets the p50, p99 and max counters.
+template <class Frame> void TimeFrames(benchmark::State& state, NewGameManager& m, Frame&& frame)
+{
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    long n = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (n++ % 120 == 0 && !NewGameManager::isRemoving)
+            FillRow(m); // The taps of this frame.
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+}
+
 // One frame of the play screen in play: the heaviest board, a word tested every two seconds so that the
 // flash and the letter return keep running, frame update, routines, layout and drawing. Every
 // iteration is one frame; the counters give the spread over all of them.
@@ -168,21 +189,7 @@ void PlayScreenFrame(benchmark::State& state)
     NewGameManager& m = world.Open(PlayBenchWorld::HeaviestLevel());
     auto drawer = world.NewDrawer();
     world.Frame(*drawer); // Text and pictures rasterised once, as on the first shown frame.
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(state.max_iterations));
-    long frame = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        if (frame++ % 120 == 0 && !NewGameManager::isRemoving)
-            FillRow(m); // The taps of this frame.
-        world.Frame(*drawer);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
+    TimeFrames(state, m, [&] { world.Frame(*drawer); });
 }
 BENCHMARK(PlayScreenFrame)->Iterations(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -222,21 +229,7 @@ void WindowFrame(benchmark::State& state)
         SDL_PumpEvents();
     };
     frame(); // Text and pictures rasterised once, as on the first shown frame.
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(state.max_iterations));
-    long n = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        if (n++ % 120 == 0 && !NewGameManager::isRemoving)
-            FillRow(m);
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
+    TimeFrames(state, m, frame);
     state.SetLabel(std::to_string(width) + " x " + std::to_string(height));
 }
 BENCHMARK(WindowFrame)

@@ -116,16 +116,15 @@ void SdlRenderer::Draw(ui::Node* screen, ui::Node* overlay)
     // On an output taller than the screen (a phone's page, a tall window) the bar above carries on the
     // colours at the screen's top edge, dimmed with it under a panel, so the game seems to fill the
     // whole height. Bars at the sides stay neutral.
+    // (The screen sits at the bottom of such an output, so there is no bar below it.)
     if (clip.y0 > 0)
-        FillRect(0, 0, outputW, clip.y0, EdgeColour(screen, overlay, true));
-    if (clip.y1 < outputH)
-        FillRect(0, clip.y1, outputW, outputH - clip.y1, EdgeColour(screen, overlay, false));
+        FillRect(0, 0, outputW, clip.y0, TopEdgeColour(screen, overlay));
 }
 
-ui::Color SdlRenderer::EdgeColour(const ui::Node* screen, const ui::Node* overlay, bool top) const
+ui::Color SdlRenderer::TopEdgeColour(const ui::Node* screen, const ui::Node* overlay) const
 {
-    // The plain colour fills that cross the whole width of the edge, blended in drawing order; where
-    // none does (a picture there), the neutral bar colour.
+    // The plain colour fills that cross the whole width of the top edge, blended in drawing order;
+    // where none does (a picture there), the neutral bar colour.
     ui::Color colour = StageColour;
     bool found = false;
     auto walk = [&](const ui::Node& n, auto&& self) -> void {
@@ -133,8 +132,7 @@ ui::Color SdlRenderer::EdgeColour(const ui::Node* screen, const ui::Node* overla
             return;
         if (n.image && n.image->picture.empty() && !n.image->ellipse && n.image->cornerRadius <= 0) {
             PixelRect at = ToPixels(n.worldRect);
-            bool crosses = at.x0 <= clip.x0 && at.x1 >= clip.x1
-                && (top ? at.y0 <= clip.y0 && at.y1 > clip.y0 : at.y1 >= clip.y1 && at.y0 < clip.y1);
+            bool crosses = at.x0 <= clip.x0 && at.x1 >= clip.x1 && at.y0 <= clip.y0 && at.y1 > clip.y0;
             float a = std::clamp(n.image->color.a * n.motionAlpha, 0.0f, 1.0f);
             if (crosses && a > 0) {
                 found = true;

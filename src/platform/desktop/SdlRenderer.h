@@ -54,7 +54,7 @@ private:
 
     PixelRect ToPixels(const ui::Rect& r) const;
     bool PaintsWholeStage(const ui::Node& root) const;
-    ui::Color EdgeColour(const ui::Node* screen, const ui::Node* overlay, bool top) const;
+    ui::Color TopEdgeColour(const ui::Node* screen, const ui::Node* overlay) const;
     void DrawNode(ui::Node& node);
     void DrawShown(ui::Node& node); // DrawNode once the node is known to be drawn here.
     void DrawImage(ui::Node& node, const PixelRect& at, ui::Color tint);

@@ -455,7 +455,13 @@ std::string Driver::Drag(const DriverCommand& cmd)
             return usage;
         to = w[3] == "to" ? ui::Vec2 { *x, *y } : ui::Vec2 { from.x + *x, from.y + *y };
     }
-    // Ten frames: the pointer goes down on the source, moves evenly, and lifts at the end of the tenth.
+    Glide(from, to);
+    return {};
+}
+
+void Driver::Glide(ui::Vec2 from, ui::Vec2 to)
+{
+    // Ten frames: the pointer goes down at `from`, moves evenly, and lifts at `to` at the end of the tenth.
     for (int f = 0; f < 10; ++f) {
         const float t = float(f + 1) / 10.0f;
         const ui::Vec2 p { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t };
@@ -468,7 +474,6 @@ std::string Driver::Drag(const DriverCommand& cmd)
         if (engine.HasEnded())
             break;
     }
-    return {};
 }
 
 std::string Driver::Type(const std::string& letters)
@@ -504,18 +509,7 @@ std::string Driver::Swipe(const DriverCommand& cmd)
     float direction = w[2] == "left" ? -1.0f : 1.0f;
     float distance = r.w * 0.6f;
     ui::Vec2 from { r.x + r.w / 2 - direction * distance / 2, r.y + r.h / 2 };
-    // Ten frames: the finger goes down, moves evenly, and lifts at the end of the tenth.
-    for (int f = 0; f < 10; ++f) {
-        ui::Vec2 p { from.x + direction * distance * float(f + 1) / 10.0f, from.y };
-        if (f == 0)
-            engine.PointerDown(from);
-        engine.PointerMove(p);
-        if (f == 9)
-            engine.PointerUp(p);
-        Frames(1);
-        if (engine.HasEnded())
-            break;
-    }
+    Glide(from, { from.x + direction * distance, from.y });
     return {};
 }
 

@@ -61,6 +61,8 @@ private:
     std::string Swipe(const DriverCommand& cmd);
     std::string Drag(const DriverCommand& cmd);
     std::string Type(const std::string& letters);
+    // A pointer pressed at from, moved evenly and lifted at to, over ten frames.
+    void Glide(ui::Vec2 from, ui::Vec2 to);
     // The node of `tap KIND I` (question, answer, level, game, toggle), or null.
     ui::Node* Target(const std::string& kind, int index);
     // Empty when a tap at the node's centre would reach it, else why not.
