@@ -134,8 +134,9 @@ TEST(WordList, PackagedListRisesFromEasyToHardAndHoldsNoListedWord)
         ASSERT_TRUE(options.IsArray() && options.Size() > 0);
         std::string letters(options[0].AsString().value_or(""));
         // The climb starts on short words; after that lengths interleave by difficulty.
-        if (i < 10)
+        if (i < 10) {
             EXPECT_EQ(letters.size(), 3u);
+        }
         longest = std::max(longest, letters.size());
         std::sort(letters.begin(), letters.end());
         EXPECT_NE(letters, previousLetters) << "two levels in a row with the same letters";
