@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/PreferenceStore.h"
+#include "platform/store/PendingJournal.h"
 #include "platform/store/StoreLock.h"
 
 #include <ctime>
@@ -41,6 +42,12 @@ namespace platform {
 // key already queued updates that entry in place, which keeps this promise because the queue commits
 // all at once or not at all.
 //
+// What is still queued when the store ends (another program kept the write lock through the last wait, the
+// disk stayed full) is kept in a journal beside the file, prefs.sqlite.pending (PendingJournal). Open
+// applies it, in order and before anything reads the store, and removes it once it is committed; until
+// then the queue starts with it, so reads see it, and a store that cannot be written yet keeps it for the
+// start after. A damaged journal is moved aside with one warning and the store is opened without it.
+//
 // Only one running game may hold the store: it keeps an exclusive flock on the data directory for its
 // whole life (StoreLock). Main thread only.
 class SqlitePreferenceStore final : public PreferenceStore {
@@ -77,6 +84,8 @@ public:
     static OpenResult Open(const std::filesystem::path& dataDir, Clock clock = nullptr);
 
     static constexpr const char* kFileName = "prefs.sqlite";
+    // Beside kFileName: the changes the last run could not save (see the class comment).
+    static constexpr const char* kJournalName = "prefs.sqlite.pending";
     // How long a write waits for another program's write lock: briefly on the frame (a set and a retry
     // run inside a frame), longer where no frame waits (opening, and the last try as the store ends).
     // While writes are pending, sets and retries do not wait at all: the queue keeps them.
@@ -102,17 +111,20 @@ private:
     struct Connection;
     // No value: the key was deleted. A row of a storage class the store never writes has no value either.
     using Value = std::variant<int, std::string>;
-    struct PendingWrite {
-        std::string key;
-        std::optional<Value> value; // None: a delete.
-    };
+    using PendingWrite = PendingChange; // No value: a delete.
     using Snapshot = std::map<std::string, std::optional<Value>, std::less<>>;
 
     SqlitePreferenceStore(StoreLock heldLock, Connection&& connection, std::filesystem::path file);
     // A store without a connection: `rows` is what could be read of the file. Read-only, nothing set
     // ever reaches the file; otherwise the file is opened on the next try (Connect).
-    SqlitePreferenceStore(
-        StoreLock heldLock, std::filesystem::path file, Snapshot rows, SaveProblem why, bool readOnly = true);
+    SqlitePreferenceStore(StoreLock heldLock, std::filesystem::path file, Snapshot rows, SaveProblem why,
+        bool readOnly = true, int reportedRc = 0);
+
+    // Queues what the last run's journal kept, ahead of everything else; a store with a connection then
+    // commits it at once. A damaged journal is moved aside.
+    void TakeJournal(std::time_t now);
+    // The end of a store that could not commit its queue: keeps it in the journal, or says why it is lost.
+    void KeepWhatIsLeft();
 
     // The value under `key` as the game sees it (pending writes first); `present` is HasKey.
     std::optional<Value> Read(std::string_view key, bool& present) const;
@@ -122,8 +134,9 @@ private:
     // Commits the whole queue in one transaction, waiting up to `waitMs` for the write lock (and first
     // opens the file, when another program held it at the start).
     bool Flush(int waitMs);
-    // Opens the file that another program held at the start; on success what was read is dropped.
+    // Opens the file that could not be opened at the start; on success what was read is dropped.
     bool Connect(int waitMs);
+    void JournalCommitted();
     void NoteWriteFailure(std::string_view action, std::string_view key, int rc, const std::string& why);
 
     // A failure is logged once until a different one happens or the store works again, so a failing
@@ -146,6 +159,9 @@ private:
     std::vector<PendingWrite> pending; // In the order first written; see the class comment.
     std::map<std::string, std::size_t, std::less<>> pendingAt; // Key -> index in `pending`.
     SaveProblem problem = SaveProblem::None;
+    std::filesystem::path journal;
+    bool isJournalOnDisk = false; // Its changes are at the front of `pending` until committed.
+    std::vector<PendingWrite> journaled; // What the journal holds, as read.
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "StoreTestSupport.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -176,6 +177,94 @@ TEST_F(SaveProblems, AFileHeldExclusivelyAtTheStartIsReadAndSavedOnceItIsFree)
     EXPECT_EQ(reader.Committed("LevelDet-3"), "2/2|ant_tan");
     store.SetInt("Sound", 0); // From now on each set is committed at once again.
     EXPECT_EQ(reader.Committed("Sound"), "0");
+}
+
+fs::path JournalOf(const fs::path& dir) { return dir / "prefs.sqlite.pending"; }
+
+bool Logged(const storetest::LogCapture& log, std::string_view part)
+{
+    return std::any_of(log.lines.begin(), log.lines.end(),
+        [part](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+std::string Lines(const storetest::LogCapture& log)
+{
+    std::string all;
+    for (const auto& line : log.lines)
+        all += line + "\n";
+    return all;
+}
+
+// The case: another program keeps the write lock past the end of the game, then lets go before
+// the next start. The word found and the unlock it earned must both be there.
+TEST_F(SaveProblems, ChangesStillWaitingAtTheEndAreKeptAndSavedFirstAtTheNextStart)
+{
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetInt("NextLevel", 4);
+    store->SetString("Obsolete", "x");
+    auto holder = std::make_unique<OutsideConnection>(File());
+    ASSERT_TRUE(holder->Exec("BEGIN IMMEDIATE"));
+    store->SetString("LevelDet-4", "3/3|ant_tan_nat\nwith a line break");
+    store->SetInt("NextLevel", 5);
+    store->SetInt("Coins", -2147483647 - 1);
+    store->DeleteKey("Obsolete");
+    {
+        storetest::LogCapture log;
+        store.reset(); // The game ends; the lock outlasts its last wait.
+        EXPECT_TRUE(Logged(log, "4 change(s) could not be saved")) << Lines(log);
+        EXPECT_TRUE(Logged(log, "kept them in " + JournalOf(dir.path).string())) << Lines(log);
+        EXPECT_FALSE(Logged(log, "lost")) << Lines(log);
+    }
+    ASSERT_TRUE(fs::exists(JournalOf(dir.path)));
+    EXPECT_EQ(OutsideConnection(File()).Committed("NextLevel"), "4") << "the file itself is untouched";
+    holder.reset(); // The other program ends before the game starts again.
+
+    storetest::LogCapture log;
+    auto reopened = OpenOk();
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(Logged(log, "found 4 change(s) in " + JournalOf(dir.path).string())) << Lines(log);
+    EXPECT_EQ(reopened->Problem(), SaveProblem::None);
+    EXPECT_FALSE(fs::exists(JournalOf(dir.path))) << "removed once committed";
+    OutsideConnection reader(File());
+    EXPECT_EQ(reader.Committed("LevelDet-4"), "3/3|ant_tan_nat\nwith a line break");
+    EXPECT_EQ(reader.Committed("NextLevel"), "5");
+    EXPECT_EQ(reader.Committed("Coins"), "-2147483648");
+    EXPECT_EQ(reader.Committed("Obsolete"), "");
+    EXPECT_EQ(reopened->GetInt("Coins"), -2147483647 - 1) << "an integer stays an integer";
+}
+
+// Still locked at the next start: the journal's changes are read at once, wait with that run's own, and
+// are kept again at its end; the start after saves them all.
+TEST_F(SaveProblems, AJournalThatCannotBeSavedYetIsKeptForTheStartAfter)
+{
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetInt("NextLevel", 4);
+    OutsideConnection holder(File());
+    ASSERT_TRUE(holder.Exec("BEGIN IMMEDIATE"));
+    store->SetString("LevelDet-4", "1/3|ant");
+    store.reset();
+    ASSERT_TRUE(fs::exists(JournalOf(dir.path)));
+
+    {
+        auto second = OpenOk(); // Waits out its 2 s for the lock, then plays on.
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->Problem(), SaveProblem::InUse);
+        EXPECT_EQ(second->GetString("LevelDet-4"), "1/3|ant") << "the journal is read before anything else";
+        second->SetString("LevelDet-4", "2/3|ant_tan");
+        second->SetInt("NextLevel", 5);
+        EXPECT_TRUE(fs::exists(JournalOf(dir.path))) << "kept until it is committed";
+    }
+    ASSERT_TRUE(holder.Exec("ROLLBACK"));
+
+    auto third = OpenOk();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->Problem(), SaveProblem::None);
+    EXPECT_FALSE(fs::exists(JournalOf(dir.path)));
+    OutsideConnection reader(File());
+    EXPECT_EQ(reader.Committed("LevelDet-4"), "2/3|ant_tan");
+    EXPECT_EQ(reader.Committed("NextLevel"), "5");
 }
 
 // A full disk, made by a file system layer that refuses every write while `full` is set.
