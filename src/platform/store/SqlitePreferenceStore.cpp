@@ -431,13 +431,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
             result.status = OpenStatus::InUse;
             result.message += "; playing on with the progress read from it";
             if (!note.empty())
-                result.message += " (" + note + ")";
+                result.message += " (" + note + "; nothing played now is saved over it)";
         } else {
             result.status = OpenStatus::ReadOnly;
             result.message += "; its progress cannot be read either (" + EscapeControl(note) + ")";
         }
         result.store.reset(new SqlitePreferenceStore(
             std::move(locked.lock), file, std::move(rows), SaveProblem::InUse, !read, SQLITE_BUSY));
+        result.store->isViewComplete = note.empty();
         result.store->TakeJournal(now);
         return result;
     }
@@ -462,6 +463,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
                 result.message += "; " + note;
         }
         result.store.reset(new SqlitePreferenceStore(std::move(locked.lock), file, std::move(rows), why));
+        result.store->isViewComplete = note.empty();
         result.store->TakeJournal(now);
         return result;
     }
@@ -555,6 +557,28 @@ bool SqlitePreferenceStore::Connect(int waitMs)
             connection.failRc != SQLITE_OK ? connection.failRc : SQLITE_ERROR, reason);
         return false;
     }
+    if (!isViewComplete) {
+        // The game has played on what could be read at the start. Only when the file holds exactly that
+        // were its changes made with the saved progress in view.
+        Snapshot now;
+        if (int rc = ReadAllRows(connection.db, now); rc != SQLITE_DONE) {
+            ReportFailure("read", "", "the changes wait in memory; trying again later", rc,
+                sqlite3_errmsg(connection.db));
+            return false;
+        }
+        if (now != snapshot) {
+            isViewStale = true;
+            const bool journalSaved = ApplyJournalOnly(connection.db);
+            isReadOnly = true;
+            problem = SaveProblem::CannotWrite;
+            ClearFailure();
+            Log::Warn("Preferences: " + Quoted(file) + " holds progress that could not be read when the game "
+                + "started; " + (journalSaved ? "" : "the changes kept from an earlier run still wait, and ")
+                + "nothing played in this run is saved over it (it shows at the next start)");
+            return false;
+        }
+        isViewComplete = true;
+    }
     db = std::exchange(connection.db, nullptr);
     selectValue = std::exchange(connection.selectValue, nullptr);
     upsertValue = std::exchange(connection.upsertValue, nullptr);
@@ -564,6 +588,48 @@ bool SqlitePreferenceStore::Connect(int waitMs)
         problem = SaveProblem::None;
     ClearFailure();
     Log::Info("Preferences: " + Quoted(file) + " is no longer held by another program; it is open");
+    return true;
+}
+
+bool SqlitePreferenceStore::ApplyJournalOnly(sqlite3* connection)
+{
+    if (!isJournalOnDisk)
+        return true;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    int rc = sqlite3_exec(connection, "PRAGMA synchronous=FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(connection, kUpsertValue, -1, &upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(connection, kDeleteValue, -1, &remove, nullptr);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < journaled.size(); ++i) {
+        const auto& change = journaled[i];
+        sqlite3_stmt* statement = change.value ? upsert : remove;
+        StatementUse use(statement);
+        rc = BindText(statement, 1, change.key);
+        if (rc == SQLITE_OK && change.value) {
+            if (const int* number = std::get_if<int>(&*change.value))
+                rc = sqlite3_bind_int(statement, 2, *number);
+            else
+                rc = BindText(statement, 2, std::get<std::string>(*change.value));
+        }
+        if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(connection) == 0)
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        ReportFailure("save", "", "the changes kept from an earlier run stay for the next start", rc,
+            sqlite3_errmsg(connection));
+        return false;
+    }
+    Log::Info("Preferences: saved the " + std::to_string(journaled.size()) + " change(s) kept in "
+        + Quoted(journal));
+    JournalCommitted();
     return true;
 }
 
@@ -584,6 +650,11 @@ void SqlitePreferenceStore::KeepWhatIsLeft()
     const std::string stays = isJournalOnDisk
         ? " (what " + Quoted(journal) + " kept from an earlier run stays there for the next start)"
         : "";
+    if (!isViewComplete || isViewStale) {
+        Log::Warn("Preferences: " + count + " made while the saved progress in " + Quoted(file)
+            + " could not be fully read are not saved over it; they are lost" + stays);
+        return;
+    }
     if (isReadOnly) {
         Log::Warn("Preferences: " + count + " could not be saved in " + Quoted(file)
             + " before the game ended; they are lost" + stays);

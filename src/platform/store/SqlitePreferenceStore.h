@@ -48,6 +48,12 @@ namespace platform {
 // then the queue starts with it, so reads see it, and a store that cannot be written yet keeps it for the
 // start after. A damaged journal is moved aside with one warning and the store is opened without it.
 //
+// Changes made while the saved progress could not be fully read (another program held the file when the
+// game started and its write-ahead log was missed) were made on an incomplete view, so they never
+// overwrite the file: when it can be opened, it is read again, and unless it holds exactly what was read
+// at the start, nothing of this run is written (what an earlier journal kept still is) and the store is
+// read-only for the rest of the run.
+//
 // Only one running game may hold the store: it keeps an exclusive flock on the data directory for its
 // whole life (StoreLock). Main thread only.
 class SqlitePreferenceStore final : public PreferenceStore {
@@ -134,8 +140,11 @@ private:
     // Commits the whole queue in one transaction, waiting up to `waitMs` for the write lock (and first
     // opens the file, when another program held it at the start).
     bool Flush(int waitMs);
-    // Opens the file that could not be opened at the start; on success what was read is dropped.
+    // Opens the file that could not be opened at the start; on success what was read is dropped. When
+    // that read was incomplete and the file now holds anything else, only the journal is committed and the
+    // store turns read-only (see the class comment).
     bool Connect(int waitMs);
+    bool ApplyJournalOnly(sqlite3* connection);
     void JournalCommitted();
     void NoteWriteFailure(std::string_view action, std::string_view key, int rc, const std::string& why);
 
@@ -162,6 +171,8 @@ private:
     std::filesystem::path journal;
     bool isJournalOnDisk = false; // Its changes are at the front of `pending` until committed.
     std::vector<PendingWrite> journaled; // What the journal holds, as read.
+    bool isViewComplete = true; // `snapshot` is all the file held; else nothing of this run may land.
+    bool isViewStale = false; // The file held more than was read: this run's changes are kept from it.
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // SaveProblemTest.cpp — sets that cannot reach the disk (a lock held by another program, a full disk, a
 // read-only file or folder): kept in order, readable at once, reported, and saved when the way is clear.
 #include "StoreTestSupport.h"
+#include "platform/store/PendingJournal.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <algorithm>
@@ -266,6 +267,74 @@ TEST_F(SaveProblems, AJournalThatCannotBeSavedYetIsKeptForTheStartAfter)
     EXPECT_EQ(reader.Committed("LevelDet-4"), "2/3|ant_tan");
     EXPECT_EQ(reader.Committed("NextLevel"), "5");
 }
+
+// The case: a word found in the last run is only in the write-ahead log (the game was killed)
+// when another program takes the file exclusively; the game starts, cannot read the log, and the level
+// looks empty. Whether the program lets go during the run or only after it, the word is never overwritten.
+class SaveProblemsUnreadLog : public SaveProblems, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(SaveProblemsUnreadLog, NeverWriteOverTheProgressThatWasMissed)
+{
+    const bool releasedDuringTheRun = GetParam();
+    storetest::Child killed([this] {
+        auto opened = SqlitePreferenceStore::Open(dir.path);
+        if (!opened.store)
+            return 'F';
+        opened.store->SetInt("NextLevel", 4);
+        opened.store->Save();
+        opened.store->SetString("LevelDet-4", "1/3|ant");
+        opened.store.release(); // Killed before it could checkpoint.
+        return 'S';
+    });
+    ASSERT_EQ(killed.WaitForReport(), 'S');
+    killed.Kill();
+    // What an earlier run could not save: still the player's, and still saved.
+    std::string error;
+    ASSERT_TRUE(platform::PendingJournal::Write(JournalOf(dir.path), { { "Sound", 0 } }, error)) << error;
+
+    auto holder = std::make_unique<OutsideConnection>(File());
+    ASSERT_TRUE(holder->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"));
+    storetest::LogCapture log;
+    auto opened = SqlitePreferenceStore::Open(dir.path);
+    ASSERT_EQ(opened.status, Status::InUse) << opened.message;
+    ASSERT_NE(opened.message.find("write-ahead log could not be read"), std::string::npos) << opened.message;
+    auto& store = *opened.store;
+    ASSERT_EQ(store.GetString("LevelDet-4"), std::nullopt) << "the case needs the word to be missed";
+    EXPECT_EQ(store.GetInt("Sound"), 0);
+    store.SetString("LevelDet-4", "1/3|tan"); // The player finds a word on what looks like an empty level.
+    EXPECT_NE(store.Problem(), SaveProblem::None);
+
+    if (releasedDuringTheRun) {
+        holder.reset();
+        EXPECT_FALSE(store.RetrySaving());
+        EXPECT_EQ(store.Problem(), SaveProblem::CannotWrite) << "read-only for the rest of the run";
+        EXPECT_TRUE(Logged(log, "holds progress that could not be read when the game started")) << Lines(log);
+        store.SetInt("NextLevel", 5);
+        store.Save();
+        EXPECT_EQ(store.GetString("LevelDet-4"), "1/3|tan") << "the run goes on with what it was shown";
+        EXPECT_FALSE(fs::exists(JournalOf(dir.path))) << "the earlier journal was saved";
+        OutsideConnection reader(File());
+        EXPECT_EQ(reader.Committed("LevelDet-4"), "1/3|ant");
+        EXPECT_EQ(reader.Committed("NextLevel"), "4");
+        EXPECT_EQ(reader.Committed("Sound"), "0");
+    }
+    opened.store.reset();
+    EXPECT_TRUE(Logged(log, "not saved over it; they are lost")) << Lines(log);
+    holder.reset();
+    EXPECT_EQ(fs::exists(JournalOf(dir.path)), !releasedDuringTheRun) << "an unsaved journal stays";
+
+    auto next = OpenOk();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GetString("LevelDet-4"), "1/3|ant") << "the first word is not lost";
+    EXPECT_EQ(next->GetInt("NextLevel"), 4);
+    EXPECT_EQ(next->GetInt("Sound"), 0);
+    EXPECT_FALSE(fs::exists(JournalOf(dir.path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(When, SaveProblemsUnreadLog, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) {
+        return info.param ? "ReleasedDuringTheRun" : "HeldPastTheEnd";
+    });
 
 // A full disk, made by a file system layer that refuses every write while `full` is set.
 struct FullDisk {
