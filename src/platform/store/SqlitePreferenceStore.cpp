@@ -456,14 +456,26 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
                                             : SaveProblem::CannotOpen;
         Snapshot rows;
         std::string note;
-        if (isFile && !damagedInPlace) {
-            if (!ReadRows(file, rows, note))
+        bool read = !exists || connection.isNewFile;
+        if (isFile && !damagedInPlace && !connection.isNewFile) {
+            if (!(read = ReadRows(file, rows, note)))
                 result.message += "; its progress cannot be read either (" + EscapeControl(note) + ")";
             else if (!note.empty())
                 result.message += "; " + note;
         }
-        result.store.reset(new SqlitePreferenceStore(std::move(locked.lock), file, std::move(rows), why));
+        // A full disk is the one cause here that the player can end while the game runs (the notice asks
+        // them to free space): as when the disk fills during play, the changes wait and the file is opened
+        // and written once there is room. Progress that could not be read is never written over.
+        const bool waitForRoom = why == SaveProblem::DiskFull && read && !damagedInPlace;
+        if (waitForRoom) {
+            result.status = OpenStatus::DiskFull;
+            result.message += "; playing on, saving once there is room";
+        }
+        result.store.reset(new SqlitePreferenceStore(
+            std::move(locked.lock), file, std::move(rows), why, !waitForRoom, connection.failRc));
         result.store->isViewComplete = note.empty();
+        if (connection.isNewFile)
+            result.store->dirsToSync.push_back(dataDir);
         result.store->TakeJournal(now);
         return result;
     }
@@ -584,10 +596,12 @@ bool SqlitePreferenceStore::Connect(int waitMs)
     upsertValue = std::exchange(connection.upsertValue, nullptr);
     deleteValue = std::exchange(connection.deleteValue, nullptr);
     snapshot.clear(); // The file itself is read from now on, under what is still waiting.
+    Log::Info("Preferences: " + Quoted(file)
+        + (problem == SaveProblem::InUse ? " is no longer held by another program; it is open"
+                                         : " can be written now; it is open"));
     if (pending.empty())
         problem = SaveProblem::None;
     ClearFailure();
-    Log::Info("Preferences: " + Quoted(file) + " is no longer held by another program; it is open");
     return true;
 }
 

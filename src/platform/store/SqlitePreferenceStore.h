@@ -65,6 +65,10 @@ public:
         // could be read of it, keeps every change in memory with Problem() InUse, and opens the file
         // and saves them, in order, on a later try (the next set, a retry, the end). Warn with `message`.
         InUse,
+        // `store` is set: the disk was full as the store opened. As for InUse, the store holds what could
+        // be read, keeps every change in memory with Problem() DiskFull, and opens the file and saves them
+        // on a later try, once there is room. Warn with `message`.
+        DiskFull,
         // `store` is set, but nothing set reaches the file in this run (it cannot be written, or is not a
         // file at all): the store holds what could be read of the file, possibly nothing, keeps every
         // change in memory and reports the Problem(). Warn with `message`.
@@ -84,9 +88,12 @@ public:
     // aside with its side files to prefs.sqlite.damaged-<UTC time>, never over an existing file, one
     // warning line is logged, and a fresh store is opened. A file that can be read but not written is
     // read (read-only, without touching it) into a ReadOnly store; a directory in its place is never
-    // touched. A file another program keeps locked is InUse when it can be read, else ReadOnly. Busy,
-    // InUse, ReadOnly and Unavailable are only reported; the caller writes the line. `clock` names the
-    // damaged copy (the wall clock when null). Blocks up to kOpenBusyTimeoutMs for another program's lock.
+    // touched. A file another program keeps locked is InUse when it can be read, else ReadOnly; a full
+    // disk is DiskFull when what the file holds can be read (or there is no file yet), else ReadOnly. A
+    // journal the last run left (kJournalName) is applied before Open returns. Busy, InUse, DiskFull,
+    // ReadOnly and Unavailable are only reported; the caller writes the line. `clock` names damaged copies
+    // (the wall clock when null). Blocks up to kOpenBusyTimeoutMs for another program's lock, and as long
+    // again to save a journal.
     static OpenResult Open(const std::filesystem::path& dataDir, Clock clock = nullptr);
 
     static constexpr const char* kFileName = "prefs.sqlite";

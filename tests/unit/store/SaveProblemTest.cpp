@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -402,6 +403,10 @@ struct FullDisk {
         methods.xDeviceCharacteristics
             = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
         methods.xShmMap = [](sqlite3_file* f, int p, int s, int e, void volatile** m) {
+            if (full && e) { // Growing the shared index beside a log writes to the disk, as on Linux.
+                errno = ENOSPC;
+                return SQLITE_IOERR_SHMSIZE;
+            }
             return Real(f)->pMethods->xShmMap(Real(f), p, s, e, m);
         };
         methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
@@ -442,6 +447,46 @@ TEST_F(SaveProblems, AFullDiskKeepsTheSetsAndSaysSo)
     EXPECT_EQ(reopened->GetString("LevelDet-3"), "2/2|ant_tan");
     EXPECT_EQ(reopened->GetInt("NextLevel"), 4);
 }
+
+// The case: the disk is already full as the game starts. The notice tells the player to free
+// space, so freeing it must let the run save, as when the disk fills during play.
+class SaveProblemsFullAtLaunch : public SaveProblems, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(SaveProblemsFullAtLaunch, WaitsForRoomAndSavesInOrderOnceThereIsSome)
+{
+    const bool hasProgress = GetParam();
+    FullDisk disk;
+    if (hasProgress) {
+        auto store = OpenOk();
+        ASSERT_TRUE(store);
+        store->SetInt("NextLevel", 13);
+    }
+    FullDisk::full = true;
+    storetest::LogCapture log;
+    auto opened = SqlitePreferenceStore::Open(dir.path);
+    ASSERT_EQ(opened.status, Status::DiskFull) << opened.message;
+    auto& store = *opened.store;
+    EXPECT_EQ(store.Problem(), SaveProblem::DiskFull);
+    EXPECT_EQ(store.GetInt("NextLevel"), hasProgress ? std::optional(13) : std::nullopt);
+    store.SetString("LevelDet-13", "2/2|ant_tan");
+    store.SetInt("NextLevel", 14);
+    store.Save();
+    EXPECT_FALSE(store.RetrySaving());
+    EXPECT_EQ(store.Problem(), SaveProblem::DiskFull);
+    EXPECT_EQ(store.GetInt("NextLevel"), 14);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0] << ": the caller has said it once";
+
+    FullDisk::full = false; // The player made room.
+    EXPECT_TRUE(store.RetrySaving());
+    EXPECT_EQ(store.Problem(), SaveProblem::None);
+    store.SetInt("NextLevel", 15); // Committed at once again.
+    OutsideConnection reader(File());
+    EXPECT_EQ(reader.Committed("LevelDet-13"), "2/2|ant_tan");
+    EXPECT_EQ(reader.Committed("NextLevel"), "15");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, SaveProblemsFullAtLaunch, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithProgress" : "NewPlayer"; });
 
 // Places the store cannot be written, seen by a player without root's powers (tests run as root, whom
 // no permission bit stops). Each case returns the expected problem.
