@@ -145,6 +145,11 @@ int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend
         platform::Log::Warn("Preferences: " + opened.message + "; progress is saved once it lets go");
         prefs = std::move(opened.store);
         break;
+    case platform::SqlitePreferenceStore::OpenStatus::DiskFull:
+        // The notice asks the player to free space; the store saves what waits once there is room.
+        platform::Log::Warn("Preferences: " + opened.message);
+        prefs = std::move(opened.store);
+        break;
     case platform::SqlitePreferenceStore::OpenStatus::ReadOnly:
         // The player's progress is shown and play goes on; the notice says that nothing is being kept.
         platform::Log::Warn("Preferences: " + opened.message);

@@ -199,6 +199,24 @@ namespace {
         }
     }
 
+    // Every row of the prefs table through an open connection; SQLITE_DONE when all were read.
+    template <class Snapshot> int ReadAllRows(sqlite3* db, Snapshot& rows)
+    {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(statement);
+            if (rc != SQLITE_ROW)
+                break;
+            auto key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            if (key != nullptr)
+                rows[std::string(key, static_cast<size_t>(sqlite3_column_bytes(statement, 0)))]
+                    = ColumnValue<typename Snapshot::mapped_type::value_type>(statement, 1);
+        }
+        sqlite3_finalize(statement);
+        return rc;
+    }
+
     // Every row of a store file, read without writing anything: read-only first (which needs the "-shm"
     // beside the file, or to be allowed to make it), then as an immutable file, which reads the main
     // file alone. That misses what only the write-ahead log holds, so it is the last resort.
@@ -218,23 +236,12 @@ namespace {
         for (const auto& attempt : attempts) {
             sqlite3* db = nullptr;
             int rc = sqlite3_open_v2(attempt.name.c_str(), &db, attempt.flags, nullptr);
-            sqlite3_stmt* statement = nullptr;
+            Snapshot read;
             if (rc == SQLITE_OK) {
                 sqlite3_busy_timeout(db, waitMs);
-                rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
-            }
-            Snapshot read;
-            while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-                rc = sqlite3_step(statement);
-                if (rc != SQLITE_ROW)
-                    break;
-                auto key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-                if (key != nullptr)
-                    read[std::string(key, static_cast<size_t>(sqlite3_column_bytes(statement, 0)))]
-                        = ColumnValue<typename Snapshot::mapped_type::value_type>(statement, 1);
+                rc = ReadAllRows(db, read);
             }
             note = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-            sqlite3_finalize(statement);
             sqlite3_close_v2(db);
             if (rc == SQLITE_DONE) {
                 rows = std::move(read);
@@ -385,13 +392,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
     }
 
     const fs::path file = dataDir / kFileName;
+    const std::time_t now = clock != nullptr ? clock() : std::time(nullptr);
     Connection connection;
     std::string reason;
     Outcome outcome = connection.Open(file, reason);
     bool damagedInPlace = false;
     if (outcome == Outcome::Damaged) {
         connection.Abandon();
-        auto copy = MoveAsideDamaged(file, clock != nullptr ? clock() : std::time(nullptr), error);
+        auto copy = MoveAsideDamaged(file, now, error);
         if (!copy) {
             reason = "damaged (" + reason + ") and " + error;
             damagedInPlace = true;
@@ -423,13 +431,15 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
             result.status = OpenStatus::InUse;
             result.message += "; playing on with the progress read from it";
             if (!note.empty())
-                result.message += " (" + note + ")";
+                result.message += " (" + note + "; nothing played now is saved over it)";
         } else {
             result.status = OpenStatus::ReadOnly;
             result.message += "; its progress cannot be read either (" + EscapeControl(note) + ")";
         }
         result.store.reset(new SqlitePreferenceStore(
-            std::move(locked.lock), file, std::move(rows), SaveProblem::InUse, !read));
+            std::move(locked.lock), file, std::move(rows), SaveProblem::InUse, !read, SQLITE_BUSY));
+        result.store->isViewComplete = note.empty();
+        result.store->TakeJournal(now);
         return result;
     }
     default: {
@@ -446,13 +456,27 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
                                             : SaveProblem::CannotOpen;
         Snapshot rows;
         std::string note;
-        if (isFile && !damagedInPlace) {
-            if (!ReadRows(file, rows, note))
+        bool read = !exists || connection.isNewFile;
+        if (isFile && !damagedInPlace && !connection.isNewFile) {
+            if (!(read = ReadRows(file, rows, note)))
                 result.message += "; its progress cannot be read either (" + EscapeControl(note) + ")";
             else if (!note.empty())
                 result.message += "; " + note;
         }
-        result.store.reset(new SqlitePreferenceStore(std::move(locked.lock), file, std::move(rows), why));
+        // A full disk is the one cause here that the player can end while the game runs (the notice asks
+        // them to free space): as when the disk fills during play, the changes wait and the file is opened
+        // and written once there is room. Progress that could not be read is never written over.
+        const bool waitForRoom = why == SaveProblem::DiskFull && read && !damagedInPlace;
+        if (waitForRoom) {
+            result.status = OpenStatus::DiskFull;
+            result.message += "; playing on, saving once there is room";
+        }
+        result.store.reset(new SqlitePreferenceStore(
+            std::move(locked.lock), file, std::move(rows), why, !waitForRoom, connection.failRc));
+        result.store->isViewComplete = note.empty();
+        if (connection.isNewFile)
+            result.store->dirsToSync.push_back(dataDir);
+        result.store->TakeJournal(now);
         return result;
     }
     }
@@ -464,6 +488,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
         result.store->dirsToSync.push_back(dataDir);
     for (const auto& dir : createdDirs)
         result.store->dirsToSync.push_back(dir.has_parent_path() ? dir.parent_path() : fs::path("."));
+    result.store->TakeJournal(now);
     return result;
 }
 
@@ -474,18 +499,65 @@ SqlitePreferenceStore::SqlitePreferenceStore(StoreLock heldLock, Connection&& co
     , selectValue(std::exchange(connection.selectValue, nullptr))
     , upsertValue(std::exchange(connection.upsertValue, nullptr))
     , deleteValue(std::exchange(connection.deleteValue, nullptr))
+    , journal(file.parent_path() / kJournalName)
 {
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(
-    StoreLock heldLock, fs::path storeFile, Snapshot rows, SaveProblem why, bool readOnly)
+    StoreLock heldLock, fs::path storeFile, Snapshot rows, SaveProblem why, bool readOnly, int reportedRc)
     : lock(std::move(heldLock))
     , file(std::move(storeFile))
-    , lastFailure(readOnly ? 0 : SQLITE_BUSY) // The caller has already said that the file is busy.
+    , lastFailure(readOnly ? 0 : reportedRc) // The caller has already said why the file is not open.
     , isReadOnly(readOnly)
     , snapshot(std::move(rows))
     , problem(why)
+    , journal(file.parent_path() / kJournalName)
 {
+}
+
+void SqlitePreferenceStore::TakeJournal(std::time_t now)
+{
+    std::vector<PendingWrite> kept;
+    std::string why;
+    switch (PendingJournal::Read(journal, kept, why)) {
+    case PendingJournal::Found::None:
+        return;
+    case PendingJournal::Found::Unreadable:
+        Log::Warn("Preferences: cannot read " + Quoted(journal) + " (" + EscapeControl(why)
+            + "), which keeps changes an earlier run could not save; it is left for the next start");
+        return;
+    case PendingJournal::Found::Damaged: {
+        std::string error;
+        auto copy = MoveAsideDamaged(journal, now, error);
+        Log::Warn("Preferences: " + Quoted(journal) + " was damaged (" + EscapeControl(why)
+            + "); the changes in it are not applied and "
+            + (copy ? "it was moved to " + Quoted(copy->path)
+                    : "it is left in place: " + EscapeControl(error)));
+        return;
+    }
+    case PendingJournal::Found::Read:
+        break;
+    }
+    isJournalOnDisk = true;
+    for (auto& change : kept)
+        Queue(change.key, change.value);
+    journaled = std::move(kept);
+    Log::Info("Preferences: found " + std::to_string(journaled.size()) + " change(s) in " + Quoted(journal)
+        + " that an earlier run could not save; saving them before anything is read");
+    if (db != nullptr && !pending.empty())
+        Flush(kOpenBusyTimeoutMs);
+    else if (db != nullptr)
+        JournalCommitted();
+}
+
+void SqlitePreferenceStore::JournalCommitted()
+{
+    isJournalOnDisk = false;
+    journaled.clear();
+    std::string error;
+    if (!PendingJournal::Remove(journal, error))
+        Log::Warn("Preferences: the changes kept in " + Quoted(journal) + " are saved, but "
+            + EscapeControl(error) + "; the next start would apply them again");
 }
 
 bool SqlitePreferenceStore::Connect(int waitMs)
@@ -497,15 +569,81 @@ bool SqlitePreferenceStore::Connect(int waitMs)
             connection.failRc != SQLITE_OK ? connection.failRc : SQLITE_ERROR, reason);
         return false;
     }
+    if (!isViewComplete) {
+        // The game has played on what could be read at the start. Only when the file holds exactly that
+        // were its changes made with the saved progress in view.
+        Snapshot now;
+        if (int rc = ReadAllRows(connection.db, now); rc != SQLITE_DONE) {
+            ReportFailure("read", "", "the changes wait in memory; trying again later", rc,
+                sqlite3_errmsg(connection.db));
+            return false;
+        }
+        if (now != snapshot) {
+            isViewStale = true;
+            const bool journalSaved = ApplyJournalOnly(connection.db);
+            isReadOnly = true;
+            problem = SaveProblem::CannotWrite;
+            ClearFailure();
+            Log::Warn("Preferences: " + Quoted(file) + " holds progress that could not be read when the game "
+                + "started; " + (journalSaved ? "" : "the changes kept from an earlier run still wait, and ")
+                + "nothing played in this run is saved over it (it shows at the next start)");
+            return false;
+        }
+        isViewComplete = true;
+    }
     db = std::exchange(connection.db, nullptr);
     selectValue = std::exchange(connection.selectValue, nullptr);
     upsertValue = std::exchange(connection.upsertValue, nullptr);
     deleteValue = std::exchange(connection.deleteValue, nullptr);
     snapshot.clear(); // The file itself is read from now on, under what is still waiting.
+    Log::Info("Preferences: " + Quoted(file)
+        + (problem == SaveProblem::InUse ? " is no longer held by another program; it is open"
+                                         : " can be written now; it is open"));
     if (pending.empty())
         problem = SaveProblem::None;
     ClearFailure();
-    Log::Info("Preferences: " + Quoted(file) + " is no longer held by another program; it is open");
+    return true;
+}
+
+bool SqlitePreferenceStore::ApplyJournalOnly(sqlite3* connection)
+{
+    if (!isJournalOnDisk)
+        return true;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    int rc = sqlite3_exec(connection, "PRAGMA synchronous=FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(connection, kUpsertValue, -1, &upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(connection, kDeleteValue, -1, &remove, nullptr);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < journaled.size(); ++i) {
+        const auto& change = journaled[i];
+        sqlite3_stmt* statement = change.value ? upsert : remove;
+        StatementUse use(statement);
+        rc = BindText(statement, 1, change.key);
+        if (rc == SQLITE_OK && change.value) {
+            if (const int* number = std::get_if<int>(&*change.value))
+                rc = sqlite3_bind_int(statement, 2, *number);
+            else
+                rc = BindText(statement, 2, std::get<std::string>(*change.value));
+        }
+        if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(connection) == 0)
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        ReportFailure("save", "", "the changes kept from an earlier run stay for the next start", rc,
+            sqlite3_errmsg(connection));
+        return false;
+    }
+    Log::Info("Preferences: saved the " + std::to_string(journaled.size()) + " change(s) kept in "
+        + Quoted(journal));
+    JournalCommitted();
     return true;
 }
 
@@ -513,12 +651,38 @@ SqlitePreferenceStore::~SqlitePreferenceStore()
 {
     // The last chance for what is still queued; no frame waits any more, so it may wait longer.
     if (!pending.empty() && !Flush(kOpenBusyTimeoutMs))
-        Log::Warn("Preferences: " + std::to_string(pending.size()) + " change(s) could not be saved in "
-            + Quoted(file) + " before the game ended; they are lost");
+        KeepWhatIsLeft();
     for (auto* statement : { selectValue, upsertValue, deleteValue })
         sqlite3_finalize(statement);
     // The last close checkpoints the log into the main file.
     sqlite3_close_v2(db);
+}
+
+void SqlitePreferenceStore::KeepWhatIsLeft()
+{
+    const std::string count = std::to_string(pending.size()) + " change(s)";
+    const std::string stays = isJournalOnDisk
+        ? " (what " + Quoted(journal) + " kept from an earlier run stays there for the next start)"
+        : "";
+    if (!isViewComplete || isViewStale) {
+        Log::Warn("Preferences: " + count + " made while the saved progress in " + Quoted(file)
+            + " could not be fully read are not saved over it; they are lost" + stays);
+        return;
+    }
+    if (isReadOnly) {
+        Log::Warn("Preferences: " + count + " could not be saved in " + Quoted(file)
+            + " before the game ended; they are lost" + stays);
+        return;
+    }
+    std::string error;
+    if (!PendingJournal::Write(journal, pending, error)) {
+        Log::Warn("Preferences: " + count + " could not be saved in " + Quoted(file)
+            + " before the game ended, nor kept for the next start (" + EscapeControl(error)
+            + "); they are lost" + stays);
+        return;
+    }
+    Log::Warn("Preferences: " + count + " could not be saved in " + Quoted(file)
+        + " before the game ended; kept them in " + Quoted(journal) + ", to be saved at the next start");
 }
 
 std::vector<std::string> SqlitePreferenceStore::Keys() const
@@ -664,6 +828,9 @@ bool SqlitePreferenceStore::Flush(int waitMs)
     if (pending.empty())
         return true;
     sqlite3_busy_timeout(db, waitMs);
+    // The journal goes once its changes are committed, so their commit must survive a power cut too.
+    if (isJournalOnDisk)
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (std::size_t i = 0; rc == SQLITE_OK && i < pending.size(); ++i)
         if (int stepped = StepWrite(pending[i].key, pending[i].value); stepped != SQLITE_DONE)
@@ -671,10 +838,12 @@ bool SqlitePreferenceStore::Flush(int waitMs)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
+    const std::string why = rc != SQLITE_OK ? sqlite3_errmsg(db) : "";
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (isJournalOnDisk)
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(db);
-        if (sqlite3_get_autocommit(db) == 0)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         NoteWriteFailure("save", "", rc, why);
         return false;
     }
@@ -684,6 +853,8 @@ bool SqlitePreferenceStore::Flush(int waitMs)
     pendingAt.clear();
     problem = SaveProblem::None;
     ClearFailure();
+    if (isJournalOnDisk)
+        JournalCommitted();
     return true;
 }
 

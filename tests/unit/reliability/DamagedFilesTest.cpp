@@ -387,6 +387,57 @@ const DamageCase kCases[] = {
             EXPECT_EQ(opened.store->GetInt("Sound"), 0);
             EXPECT_EQ(opened.store->GetInt("PlayCount"), 7);
         } },
+    { "StoreWriteLockedPastTheEnd",
+        [](Sandbox& box) {
+            Game game(box, {});
+            game.Send("start\nwait 4\npref get NextLevel\n");
+            EXPECT_EQ(game.ReadLine(), R"({"pref":"NextLevel","value":3})");
+            // A database tool takes the write lock and keeps it until after the game has ended.
+            sqlite3* holder = nullptr;
+            sqlite3_open(box.Store().c_str(), &holder);
+            EXPECT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            game.Send("pref set PlayCount int 7\npref set LevelDet-2 text 1/2|ant\nwait 1\n");
+            Outcome run = Finish(game);
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            return run;
+        },
+        0,
+        { "Preferences: 2 change(s) could not be saved in {data}/prefs.sqlite before the game ended; kept "
+          "them in {data}/prefs.sqlite.pending, to be saved at the next start" },
+        [](Sandbox& box, const Outcome&) {
+            EXPECT_TRUE(fs::exists(box.data / "prefs.sqlite.pending"));
+            Outcome next = Play(box, "pref get PlayCount\npref get LevelDet-2\n");
+            ASSERT_EQ(next.answers.size(), 2u) << next.log;
+            EXPECT_EQ(next.answers[0], R"({"pref":"PlayCount","value":7})");
+            EXPECT_EQ(next.answers[1], R"({"pref":"LevelDet-2","value":"1/2|ant"})");
+            EXPECT_NE(next.log.find("found 2 change(s) in " + (box.data / "prefs.sqlite.pending").string()),
+                std::string::npos)
+                << next.log;
+            EXPECT_FALSE(fs::exists(box.data / "prefs.sqlite.pending")) << "removed once saved";
+        } },
+    { "PendingJournalDamaged",
+        [](Sandbox& box) {
+            box.damagedBytes = Garbage(300);
+            WriteFile(box.data / "prefs.sqlite.pending", box.damagedBytes);
+            return Play(box, "pref get NextLevel\nstart\nwait 1\n");
+        },
+        0,
+        { "Preferences: {data}/prefs.sqlite.pending was damaged (it does not start as a journal of pending "
+          "changes); the changes in it are not applied and it was moved to "
+          "{data}/prefs.sqlite.pending.damaged-" },
+        [](Sandbox& box, const Outcome& run) {
+            ASSERT_FALSE(run.answers.empty());
+            EXPECT_EQ(run.answers[0], R"({"pref":"NextLevel","value":3})");
+            EXPECT_FALSE(fs::exists(box.data / "prefs.sqlite.pending"));
+            int copies = 0;
+            for (const auto& entry : fs::directory_iterator(box.data))
+                if (entry.path().filename().string().starts_with("prefs.sqlite.pending.damaged-")) {
+                    ++copies;
+                    EXPECT_EQ(ReadFile(entry.path()), box.damagedBytes) << "kept as it was found";
+                }
+            EXPECT_EQ(copies, 1);
+        } },
     { "StoreHeldExclusivelyByAnotherProgramAtStart",
         [](Sandbox& box) {
             // A database tool on a rollback journal holds the file exclusively as the game starts: not
@@ -564,7 +615,7 @@ TEST_P(DamagedFiles, SayWhatHappenedFallBackSafelyAndLoseNothingSaved)
     EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << run.log;
     for (std::string message : c.messages) {
         for (auto [mark, path] : { std::pair { "{data}", box.data }, std::pair { "{root}", box.root } })
-            if (auto at = message.find(mark); at != std::string::npos)
+            for (auto at = message.find(mark); at != std::string::npos; at = message.find(mark))
                 message.replace(at, std::string_view(mark).size(), path.string());
         EXPECT_NE(run.log.find(message), std::string::npos) << "no line with: " << message << "\nlog:\n"
                                                             << run.log;

@@ -1,9 +1,12 @@
 // SaveProblemTest.cpp — sets that cannot reach the disk (a lock held by another program, a full disk, a
 // read-only file or folder): kept in order, readable at once, reported, and saved when the way is clear.
 #include "StoreTestSupport.h"
+#include "platform/store/PendingJournal.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -178,6 +181,162 @@ TEST_F(SaveProblems, AFileHeldExclusivelyAtTheStartIsReadAndSavedOnceItIsFree)
     EXPECT_EQ(reader.Committed("Sound"), "0");
 }
 
+fs::path JournalOf(const fs::path& dir) { return dir / "prefs.sqlite.pending"; }
+
+bool Logged(const storetest::LogCapture& log, std::string_view part)
+{
+    return std::any_of(log.lines.begin(), log.lines.end(),
+        [part](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+std::string Lines(const storetest::LogCapture& log)
+{
+    std::string all;
+    for (const auto& line : log.lines)
+        all += line + "\n";
+    return all;
+}
+
+// The case: another program keeps the write lock past the end of the game, then lets go before
+// the next start. The word found and the unlock it earned must both be there.
+TEST_F(SaveProblems, ChangesStillWaitingAtTheEndAreKeptAndSavedFirstAtTheNextStart)
+{
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetInt("NextLevel", 4);
+    store->SetString("Obsolete", "x");
+    auto holder = std::make_unique<OutsideConnection>(File());
+    ASSERT_TRUE(holder->Exec("BEGIN IMMEDIATE"));
+    store->SetString("LevelDet-4", "3/3|ant_tan_nat\nwith a line break");
+    store->SetInt("NextLevel", 5);
+    store->SetInt("Coins", -2147483647 - 1);
+    store->DeleteKey("Obsolete");
+    {
+        storetest::LogCapture log;
+        store.reset(); // The game ends; the lock outlasts its last wait.
+        EXPECT_TRUE(Logged(log, "4 change(s) could not be saved")) << Lines(log);
+        EXPECT_TRUE(Logged(log, "kept them in " + JournalOf(dir.path).string())) << Lines(log);
+        EXPECT_FALSE(Logged(log, "lost")) << Lines(log);
+    }
+    ASSERT_TRUE(fs::exists(JournalOf(dir.path)));
+    EXPECT_EQ(OutsideConnection(File()).Committed("NextLevel"), "4") << "the file itself is untouched";
+    holder.reset(); // The other program ends before the game starts again.
+
+    storetest::LogCapture log;
+    auto reopened = OpenOk();
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(Logged(log, "found 4 change(s) in " + JournalOf(dir.path).string())) << Lines(log);
+    EXPECT_EQ(reopened->Problem(), SaveProblem::None);
+    EXPECT_FALSE(fs::exists(JournalOf(dir.path))) << "removed once committed";
+    OutsideConnection reader(File());
+    EXPECT_EQ(reader.Committed("LevelDet-4"), "3/3|ant_tan_nat\nwith a line break");
+    EXPECT_EQ(reader.Committed("NextLevel"), "5");
+    EXPECT_EQ(reader.Committed("Coins"), "-2147483648");
+    EXPECT_EQ(reader.Committed("Obsolete"), "");
+    EXPECT_EQ(reopened->GetInt("Coins"), -2147483647 - 1) << "an integer stays an integer";
+}
+
+// Still locked at the next start: the journal's changes are read at once, wait with that run's own, and
+// are kept again at its end; the start after saves them all.
+TEST_F(SaveProblems, AJournalThatCannotBeSavedYetIsKeptForTheStartAfter)
+{
+    auto store = OpenOk();
+    ASSERT_TRUE(store);
+    store->SetInt("NextLevel", 4);
+    OutsideConnection holder(File());
+    ASSERT_TRUE(holder.Exec("BEGIN IMMEDIATE"));
+    store->SetString("LevelDet-4", "1/3|ant");
+    store.reset();
+    ASSERT_TRUE(fs::exists(JournalOf(dir.path)));
+
+    {
+        auto second = OpenOk(); // Waits out its 2 s for the lock, then plays on.
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->Problem(), SaveProblem::InUse);
+        EXPECT_EQ(second->GetString("LevelDet-4"), "1/3|ant") << "the journal is read before anything else";
+        second->SetString("LevelDet-4", "2/3|ant_tan");
+        second->SetInt("NextLevel", 5);
+        EXPECT_TRUE(fs::exists(JournalOf(dir.path))) << "kept until it is committed";
+    }
+    ASSERT_TRUE(holder.Exec("ROLLBACK"));
+
+    auto third = OpenOk();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->Problem(), SaveProblem::None);
+    EXPECT_FALSE(fs::exists(JournalOf(dir.path)));
+    OutsideConnection reader(File());
+    EXPECT_EQ(reader.Committed("LevelDet-4"), "2/3|ant_tan");
+    EXPECT_EQ(reader.Committed("NextLevel"), "5");
+}
+
+// The case: a word found in the last run is only in the write-ahead log (the game was killed)
+// when another program takes the file exclusively; the game starts, cannot read the log, and the level
+// looks empty. Whether the program lets go during the run or only after it, the word is never overwritten.
+class SaveProblemsUnreadLog : public SaveProblems, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(SaveProblemsUnreadLog, NeverWriteOverTheProgressThatWasMissed)
+{
+    const bool releasedDuringTheRun = GetParam();
+    storetest::Child killed([this] {
+        auto opened = SqlitePreferenceStore::Open(dir.path);
+        if (!opened.store)
+            return 'F';
+        opened.store->SetInt("NextLevel", 4);
+        opened.store->Save();
+        opened.store->SetString("LevelDet-4", "1/3|ant");
+        opened.store.release(); // Killed before it could checkpoint.
+        return 'S';
+    });
+    ASSERT_EQ(killed.WaitForReport(), 'S');
+    killed.Kill();
+    // What an earlier run could not save: still the player's, and still saved.
+    std::string error;
+    ASSERT_TRUE(platform::PendingJournal::Write(JournalOf(dir.path), { { "Sound", 0 } }, error)) << error;
+
+    auto holder = std::make_unique<OutsideConnection>(File());
+    ASSERT_TRUE(holder->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"));
+    storetest::LogCapture log;
+    auto opened = SqlitePreferenceStore::Open(dir.path);
+    ASSERT_EQ(opened.status, Status::InUse) << opened.message;
+    ASSERT_NE(opened.message.find("write-ahead log could not be read"), std::string::npos) << opened.message;
+    auto& store = *opened.store;
+    ASSERT_EQ(store.GetString("LevelDet-4"), std::nullopt) << "the case needs the word to be missed";
+    EXPECT_EQ(store.GetInt("Sound"), 0);
+    store.SetString("LevelDet-4", "1/3|tan"); // The player finds a word on what looks like an empty level.
+    EXPECT_NE(store.Problem(), SaveProblem::None);
+
+    if (releasedDuringTheRun) {
+        holder.reset();
+        EXPECT_FALSE(store.RetrySaving());
+        EXPECT_EQ(store.Problem(), SaveProblem::CannotWrite) << "read-only for the rest of the run";
+        EXPECT_TRUE(Logged(log, "holds progress that could not be read when the game started")) << Lines(log);
+        store.SetInt("NextLevel", 5);
+        store.Save();
+        EXPECT_EQ(store.GetString("LevelDet-4"), "1/3|tan") << "the run goes on with what it was shown";
+        EXPECT_FALSE(fs::exists(JournalOf(dir.path))) << "the earlier journal was saved";
+        OutsideConnection reader(File());
+        EXPECT_EQ(reader.Committed("LevelDet-4"), "1/3|ant");
+        EXPECT_EQ(reader.Committed("NextLevel"), "4");
+        EXPECT_EQ(reader.Committed("Sound"), "0");
+    }
+    opened.store.reset();
+    EXPECT_TRUE(Logged(log, "not saved over it; they are lost")) << Lines(log);
+    holder.reset();
+    EXPECT_EQ(fs::exists(JournalOf(dir.path)), !releasedDuringTheRun) << "an unsaved journal stays";
+
+    auto next = OpenOk();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GetString("LevelDet-4"), "1/3|ant") << "the first word is not lost";
+    EXPECT_EQ(next->GetInt("NextLevel"), 4);
+    EXPECT_EQ(next->GetInt("Sound"), 0);
+    EXPECT_FALSE(fs::exists(JournalOf(dir.path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(When, SaveProblemsUnreadLog, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) {
+        return info.param ? "ReleasedDuringTheRun" : "HeldPastTheEnd";
+    });
+
 // A full disk, made by a file system layer that refuses every write while `full` is set.
 struct FullDisk {
     static inline bool full = false;
@@ -244,6 +403,10 @@ struct FullDisk {
         methods.xDeviceCharacteristics
             = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
         methods.xShmMap = [](sqlite3_file* f, int p, int s, int e, void volatile** m) {
+            if (full && e) { // Growing the shared index beside a log writes to the disk, as on Linux.
+                errno = ENOSPC;
+                return SQLITE_IOERR_SHMSIZE;
+            }
             return Real(f)->pMethods->xShmMap(Real(f), p, s, e, m);
         };
         methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
@@ -284,6 +447,46 @@ TEST_F(SaveProblems, AFullDiskKeepsTheSetsAndSaysSo)
     EXPECT_EQ(reopened->GetString("LevelDet-3"), "2/2|ant_tan");
     EXPECT_EQ(reopened->GetInt("NextLevel"), 4);
 }
+
+// The case: the disk is already full as the game starts. The notice tells the player to free
+// space, so freeing it must let the run save, as when the disk fills during play.
+class SaveProblemsFullAtLaunch : public SaveProblems, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(SaveProblemsFullAtLaunch, WaitsForRoomAndSavesInOrderOnceThereIsSome)
+{
+    const bool hasProgress = GetParam();
+    FullDisk disk;
+    if (hasProgress) {
+        auto store = OpenOk();
+        ASSERT_TRUE(store);
+        store->SetInt("NextLevel", 13);
+    }
+    FullDisk::full = true;
+    storetest::LogCapture log;
+    auto opened = SqlitePreferenceStore::Open(dir.path);
+    ASSERT_EQ(opened.status, Status::DiskFull) << opened.message;
+    auto& store = *opened.store;
+    EXPECT_EQ(store.Problem(), SaveProblem::DiskFull);
+    EXPECT_EQ(store.GetInt("NextLevel"), hasProgress ? std::optional(13) : std::nullopt);
+    store.SetString("LevelDet-13", "2/2|ant_tan");
+    store.SetInt("NextLevel", 14);
+    store.Save();
+    EXPECT_FALSE(store.RetrySaving());
+    EXPECT_EQ(store.Problem(), SaveProblem::DiskFull);
+    EXPECT_EQ(store.GetInt("NextLevel"), 14);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0] << ": the caller has said it once";
+
+    FullDisk::full = false; // The player made room.
+    EXPECT_TRUE(store.RetrySaving());
+    EXPECT_EQ(store.Problem(), SaveProblem::None);
+    store.SetInt("NextLevel", 15); // Committed at once again.
+    OutsideConnection reader(File());
+    EXPECT_EQ(reader.Committed("LevelDet-13"), "2/2|ant_tan");
+    EXPECT_EQ(reader.Committed("NextLevel"), "15");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, SaveProblemsFullAtLaunch, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithProgress" : "NewPlayer"; });
 
 // Places the store cannot be written, seen by a player without root's powers (tests run as root, whom
 // no permission bit stops). Each case returns the expected problem.
