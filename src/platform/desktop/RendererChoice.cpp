@@ -1,6 +1,8 @@
 // RendererChoice.cpp — choosing between SDL's accelerated and software renderers, and the GL probe.
 #include "platform/desktop/RendererChoice.h"
 
+#include "platform/Log.h"
+
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cctype>
@@ -70,7 +72,7 @@ RendererDecision ChooseRenderer(
     if (!facts.sdlRenderDriver.empty()) {
         // A driver the player named is theirs to choose; only "software" means no GL at all.
         bool software = Lower(facts.sdlRenderDriver) == "software";
-        return { !software, "SDL_RENDER_DRIVER=" + facts.sdlRenderDriver };
+        return { !software, "SDL_RENDER_DRIVER=" + platform::EscapeControl(facts.sdlRenderDriver) };
     }
     if (facts.glAlwaysSoftware)
         return { false, "LIBGL_ALWAYS_SOFTWARE asks for a software GL" };
@@ -82,9 +84,10 @@ RendererDecision ChooseRenderer(
     std::optional<std::string> renderer = probe ? probe() : std::nullopt;
     if (!renderer)
         return { false, "no GL context could be made" };
+    // The name is another program's answer: escaped before it reaches the log.
     if (IsSoftwareGl(*renderer))
-        return { false, "GL here is a software rasteriser (" + *renderer + ")" };
-    return { true, "GL renderer " + *renderer };
+        return { false, "GL here is a software rasteriser (" + platform::EscapeControl(*renderer) + ")" };
+    return { true, "GL renderer " + platform::EscapeControl(*renderer) };
 }
 
 RendererFacts ReadRendererFacts()

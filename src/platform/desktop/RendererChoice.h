@@ -24,7 +24,7 @@ struct RendererFacts {
 
 struct RendererDecision {
     bool accelerated = false;
-    std::string why; // For the log: what decided it.
+    std::string why; // For the log: what decided it, outside text (a variable, GL's name) escaped.
 };
 
 // The facts decide when they can; otherwise `probe` is asked for the GL_RENDERER string the window

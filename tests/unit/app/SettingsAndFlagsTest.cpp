@@ -1,4 +1,6 @@
 // SettingsAndFlagsTest.cpp — settings overrides and the command line: good values taken, bad ones reported.
+#include "../CaseNames.h"
+#include "../TempDir.h"
 #include "app/CommandLine.h"
 #include "app/SettingsReader.h"
 #include "platform/Log.h"
@@ -62,6 +64,28 @@ TEST(Settings, ADamagedFileChangesNothing)
     EXPECT_FALSE(app::ApplySettings(s, R"({"developerPageLink": "https://x.example/", )", "broken.json"));
     EXPECT_EQ(s.developerPageLink, "https://store.example/dev");
     EXPECT_TRUE(log.Has("broken.json: not a settings document (line 1"));
+}
+
+// A settings file's path and its keys are outside text: a CSI, a next-line or a right-to-left override
+// in them is escaped in the warning, in each of its kinds (bad value, unknown key, not a document).
+TEST(Settings, WarningsEscapeThePathAndTheKeys)
+{
+    testsupport::TempDir dir { "letterloom-settings" };
+    ASSERT_FALSE(dir.path.empty());
+    const std::string path = (dir.path / "set\xE2\x80\xAEnosj.json").string();
+    std::ofstream(path) << "{\"adSimulation\": {\"fillRate\": 7}, \"col\xC2\x85our\": 1}";
+    const std::string broken = (dir.path / "broken\2332J.json").string();
+    std::ofstream(broken) << "{\"k\xC2\x85\": ";
+    platform::Settings s;
+    LogCapture log;
+    app::ApplySettingsFile(s, path, false);
+    app::ApplySettingsFile(s, broken, false);
+    ASSERT_EQ(log.lines.size(), 3u);
+    for (const std::string& line : log.lines)
+        EXPECT_EQ(line, platform::EscapeControl(line)) << testsupport::Quoted(line);
+    EXPECT_TRUE(log.Has("set\\u202enosj.json: 'adSimulation.fillRate' must be"));
+    EXPECT_TRUE(log.Has("set\\u202enosj.json: unknown key 'col\\u0085our' ignored"));
+    EXPECT_TRUE(log.Has("broken\\x9b2J.json: not a settings document"));
 }
 
 TEST(Settings, AByteOrderMarkIsSkipped)

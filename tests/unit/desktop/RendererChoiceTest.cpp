@@ -1,7 +1,12 @@
 // RendererChoiceTest.cpp — which renderer the window gets from the environment, the machine and GL's name.
 #include "platform/desktop/RendererChoice.h"
 
+#include "../TempDir.h"
+#include "platform/Log.h"
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace desktop;
@@ -84,6 +89,27 @@ TEST(RendererChoice, ProbesGlInAChildProcess)
         ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     else
         ::unsetenv("SDL_VIDEODRIVER");
+}
+
+} // namespace
+
+namespace {
+
+// What the log line says comes partly from outside: the player's variable and GL's answer. Neither
+// may put a control into the log (a terminal with --verbose would run it).
+TEST(RendererChoice, TheReasonEscapesWhatCameFromOutside)
+{
+    RendererFacts named { "", "opengl\x1b]0;owned\x07", false, false, "x11" };
+    RendererDecision byName = ChooseRenderer(named, nullptr);
+    EXPECT_EQ(byName.why, "SDL_RENDER_DRIVER=opengl\\u001b]0;owned\\u0007");
+
+    RendererFacts gpu { "", "", false, true, "x11" };
+    const std::string csi = "\xC2\x9B", rlo = "\xE2\x80\xAE";
+    for (const std::string& name : { "Mesa" + csi + "2J GPU", "llvmpipe" + rlo }) {
+        RendererDecision d = ChooseRenderer(gpu, [&name] { return std::optional<std::string>(name); });
+        EXPECT_EQ(d.why.find(name), std::string::npos) << d.why;
+        EXPECT_EQ(d.why, platform::EscapeControl(d.why)) << "nothing left to escape";
+    }
 }
 
 } // namespace
