@@ -50,6 +50,8 @@ namespace {
     }
 
     constexpr int ProbeTimeoutMs = 3000; // A GL driver that hangs must not keep the window from opening.
+    // A GL_RENDERER string is a short line; a child that says more is not answering the question.
+    constexpr std::size_t MaxProbeAnswerBytes = 4096;
 }
 
 bool IsSoftwareGl(std::string_view glRenderer)
@@ -145,6 +147,10 @@ std::optional<std::string> ProbeGlRendererInChild(const std::string& executable)
             text.append(chunk, std::size_t(n));
         else
             finished = true; // End of file: the child is done.
+        if (text.size() > MaxProbeAnswerBytes) {
+            finished = false; // Not a GPU's name: no answer, and the child is not waited for.
+            break;
+        }
     }
     ::close(out[0]);
     if (!finished)

@@ -112,4 +112,40 @@ TEST(RendererChoice, TheReasonEscapesWhatCameFromOutside)
     }
 }
 
+// Stands in for the game as the probe's child: a script that answers as `body` says.
+std::string FakeProbe(const testsupport::TempDir& dir, const char* name, const std::string& body)
+{
+    const std::filesystem::path script = dir.path / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+}
+
+// The answer is a GPU's name, one short line; a child that says far more (once 400 MiB, taken as the
+// name and logged) gives no answer, so the window draws in software. It is not read to its end.
+TEST(RendererChoice, AProbeAnswerLongerThanALineIsNoAnswer)
+{
+    testsupport::TempDir dir { "letterloom-probe" };
+    ASSERT_FALSE(dir.path.empty());
+    struct Case {
+        const char* what;
+        std::string body;
+        std::optional<std::string> answer;
+    };
+    const std::string longest(4095, 'n');
+    const Case cases[] = {
+        { "a GPU's name", "echo 'Mesa Intel(R) UHD Graphics 620'", "Mesa Intel(R) UHD Graphics 620" },
+        { "4 KiB with its newline", "echo " + longest, longest },
+        { "one byte more", "echo " + longest + "n", std::nullopt },
+        { "a megabyte", "head -c 1048576 /dev/zero | tr '\\0' x; exit 0", std::nullopt },
+        { "endless", "yes Mesa", std::nullopt },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto got = ProbeGlRendererInChild(FakeProbe(dir, ("probe" + std::to_string(++n)).c_str(), c.body));
+        EXPECT_TRUE(got == c.answer) << c.what << ": "
+                                     << (got ? std::to_string(got->size()) + " bytes" : "none");
+    }
+}
+
 } // namespace
