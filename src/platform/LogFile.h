@@ -20,8 +20,10 @@ public:
     static constexpr std::uintmax_t DefaultMaxBytes = 1024 * 1024;
     static constexpr const char* FileName = "letterloom.log";
 
-    // Opens the file (making the folder if needed) and marks the start of this run in it. Returns null
-    // with `error` set (what failed and why) when it cannot be opened; the game goes on without it.
+    // Opens the file (making the folder if needed) and marks the start of this run in it. Only a regular
+    // file is written: anything else in its place (a FIFO, which would block start-up until a reader
+    // came, a device, a folder) is refused. Returns null with `error` set (what failed and why, the
+    // path escaped) when it cannot be opened; the game goes on without it.
     static std::unique_ptr<LogFile> Open(
         const std::filesystem::path& dir, std::string& error, std::uintmax_t maxBytes = DefaultMaxBytes);
     ~LogFile();

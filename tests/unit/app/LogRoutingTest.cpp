@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,6 +27,7 @@ std::string Read(const fs::path& file)
 
 struct Outcome {
     int status = -1;
+    bool hung = false; // Ended by the test after half a minute.
     std::string err; // Standard error.
     std::string log; // letterloom.log in the data directory.
 };
@@ -51,7 +53,7 @@ protected:
         argv.push_back(nullptr);
         std::ofstream(dir.path / "in") << input;
         const fs::path errFile = dir.path / ("err-" + std::to_string(++runs));
-        const std::size_t logBefore = Read(Data() / "letterloom.log").size(); // Earlier launches' lines.
+        const std::size_t logBefore = LogText().size(); // Earlier launches' lines.
         pid_t pid = ::fork();
         if (pid == 0) {
             ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -67,17 +69,30 @@ protected:
         }
         Outcome run;
         if (!until.empty()) {
-            for (int i = 0;
-                 i < 600 && Read(Data() / "letterloom.log").find(until, logBefore) == std::string::npos; ++i)
+            for (int i = 0; i < 600 && LogText().find(until, logBefore) == std::string::npos; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ::kill(pid, SIGTERM); // SDL turns it into a quit, as closing the window does.
         }
-        ::waitpid(pid, &run.status, 0);
+        // A launch that hangs (start-up blocked on a file) is ended, so that it fails instead.
+        for (int i = 0; i < 600 && ::waitpid(pid, &run.status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid, &run.status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &run.status, 0);
+            run.hung = true;
+        }
         run.err = Read(errFile);
-        run.log = Read(Data() / "letterloom.log");
+        run.log = LogText();
         return run;
     }
     fs::path Data() const { return dir.path / "data"; }
+    // Never opened unless it is a regular file: reading a FIFO here would block the test itself.
+    std::string LogText() const
+    {
+        std::error_code ec;
+        const fs::path log = Data() / "letterloom.log";
+        return fs::is_regular_file(log, ec) ? Read(log) : std::string();
+    }
 
     testsupport::TempDir dir { "letterloom-logrouting" };
     int runs = 0;
@@ -128,5 +143,19 @@ TEST_F(LogRouting, ALogFileThatCannotOpenIsOneWarningAndTheGamePlaysOn)
     for (std::size_t at = 0; (at = run.err.find("Log: cannot open", at)) != std::string::npos; ++at)
         ++warnings;
     EXPECT_EQ(warnings, 1u) << run.err;
+    EXPECT_TRUE(Has(run.err, AdLine)) << "the game went on: " << run.err;
+}
+
+// A FIFO in the log file's place once blocked start-up for ever (opening it for writing waits for a
+// reader); like any other file that is not a regular one, it is refused and the game plays on.
+TEST_F(LogRouting, AFifoInTheLogFilesPlaceIsRefusedAndStartUpGoesOn)
+{
+    fs::create_directories(Data());
+    ASSERT_EQ(::mkfifo((Data() / "letterloom.log").c_str(), 0600), 0);
+    Outcome run = Launch({ "--headless" }, "start\nwait 2\nquit\n");
+    ASSERT_FALSE(run.hung) << "start-up waited on the FIFO";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_TRUE(Has(run.err, "Log: cannot open ")) << run.err;
+    EXPECT_TRUE(Has(run.err, "not a regular file; the game goes on without a log file")) << run.err;
     EXPECT_TRUE(Has(run.err, AdLine)) << "the game went on: " << run.err;
 }

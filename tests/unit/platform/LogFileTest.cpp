@@ -5,9 +5,13 @@
 #include "../TempDir.h"
 #include "platform/Log.h"
 
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using platform::Log;
@@ -91,6 +95,36 @@ TEST_F(LogFiles, AFileThatCannotOpenSaysWhereAndWhy)
     EXPECT_FALSE(LogFile::Open(dir.path / "data", error));
     EXPECT_NE(error.find(Current().string()), std::string::npos) << error;
     EXPECT_NE(error.find("directory"), std::string::npos) << error;
+}
+
+// Only a regular file is a log: a FIFO would block the game's start until a reader came (here one
+// waits, so the open itself cannot hang the test), and a device would swallow or spill the lines.
+TEST_F(LogFiles, RefusesWhatIsNotARegularFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        { "a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); } },
+        { "a link to a device",
+            [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/null", at); } },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path / "data");
+        std::filesystem::create_directories(dir.path / "data");
+        c.make(Current());
+        const int reader = ::open(Current().c_str(), O_RDONLY | O_NONBLOCK);
+        std::string error;
+        EXPECT_FALSE(LogFile::Open(dir.path / "data", error)) << c.what;
+        EXPECT_NE(error.find(Current().string()), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << c.what << ": " << error;
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << c.what << ": nothing was written into it";
+            ::close(reader);
+        }
+    }
 }
 
 TEST(LogLevels, AWarningsSinkGetsOnlyWarningsAndTheOthersGetEverything)
