@@ -86,7 +86,16 @@ LogFile::~LogFile()
 
 void LogFile::Write(std::string_view line)
 {
-    if (size > 0 && size + line.size() + 1 > maxBytes)
+    const bool full = size > 0 && size + line.size() + 1 > maxBytes;
+    if (!mayRotate && (full || !held.empty())) {
+        // Bounded: start-up logs a few lines before it holds the lock, unless something floods it.
+        if (heldBytes + line.size() <= maxBytes) {
+            held.emplace_back(line);
+            heldBytes += line.size();
+        }
+        return;
+    }
+    if (full)
         Rotate();
     if (!file)
         return;
@@ -95,6 +104,18 @@ void LogFile::Write(std::string_view line)
     std::fputc('\n', file);
     std::fflush(file);
     size += line.size() + 1;
+}
+
+void LogFile::AllowRotation()
+{
+    if (mayRotate)
+        return;
+    mayRotate = true;
+    std::vector<std::string> lines = std::move(held);
+    held.clear();
+    heldBytes = 0;
+    for (const std::string& line : lines)
+        Write(line);
 }
 
 void LogFile::Rotate()

@@ -1,6 +1,8 @@
 // LogRoutingTest.cpp — where the game's diagnostic lines go: the log file always, the player's terminal
 // only warnings unless --verbose, and headless runs keep every line on standard error.
 #include "../TempDir.h"
+#include "platform/LogFile.h"
+#include "platform/store/StoreLock.h"
 
 #include <chrono>
 #include <csignal>
@@ -158,4 +160,25 @@ TEST_F(LogRouting, AFifoInTheLogFilesPlaceIsRefusedAndStartUpGoesOn)
     EXPECT_TRUE(Has(run.err, "Log: cannot open ")) << run.err;
     EXPECT_TRUE(Has(run.err, "not a regular file; the game goes on without a log file")) << run.err;
     EXPECT_TRUE(Has(run.err, AdLine)) << "the game went on: " << run.err;
+}
+
+// A second copy is turned away because one already runs (here the test holds the data directory as the
+// running copy would). Its start-up must leave the running copy's log as it was: once it rotated the
+// nearly full file, and the running copy's history was lost when that copy next rotated.
+TEST_F(LogRouting, ASecondCopyTurnedAwayLeavesTheRunningCopysLogAlone)
+{
+    fs::create_directories(Data());
+    auto running = platform::StoreLock::Acquire(Data());
+    ASSERT_EQ(running.status, platform::StoreLock::Status::Held) << running.error;
+    const std::string history(platform::LogFile::DefaultMaxBytes - 40, 'h');
+    std::ofstream(Data() / "letterloom.log") << history << '\n';
+    std::ofstream(Data() / "letterloom.log.1") << "older history\n";
+
+    Outcome second = Launch({ "--headless" }, "start\nquit\n");
+    ASSERT_FALSE(second.hung);
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.err;
+    EXPECT_TRUE(Has(second.err, "already running")) << second.err;
+    EXPECT_TRUE(second.log.starts_with(history + "\n"))
+        << "the running copy's lines stay; the file starts: " << second.log.substr(0, 80);
+    EXPECT_EQ(Read(Data() / "letterloom.log.1"), "older history\n");
 }

@@ -63,6 +63,7 @@ TEST_F(LogFiles, RotatesBeforePassingItsSizeAndKeepsOneOldFile)
     const std::uintmax_t max = 200;
     auto log = LogFile::Open(dir.path / "data", error, max);
     ASSERT_TRUE(log) << error;
+    log->AllowRotation(); // The only running copy.
     const std::string line(39, 'x'); // 40 bytes with its newline.
     std::vector<std::string> written;
     for (int i = 0; i < 20; ++i) {
@@ -125,6 +126,38 @@ TEST_F(LogFiles, RefusesWhatIsNotARegularFile)
             ::close(reader);
         }
     }
+}
+
+// A second copy of the game, turned away because one already runs, opens the same file. Its lines may
+// be appended, but it must not rotate: the running copy's history would be renamed over the old file.
+TEST_F(LogFiles, RotatesOnlyOnceThisCopyHoldsTheDataDirectory)
+{
+    const std::uintmax_t max = 200;
+    std::filesystem::create_directories(dir.path / "data");
+    const std::string history(190, 'h'); // The running copy's, close to the size.
+    std::ofstream(Current()) << history << '\n';
+    std::ofstream(Old()) << "older history\n";
+    std::string error;
+    {
+        auto turnedAway = LogFile::Open(dir.path / "data", error, max);
+        ASSERT_TRUE(turnedAway) << error;
+        turnedAway->Write("the game is already running");
+    }
+    EXPECT_EQ(Lines(Current()), std::vector<std::string> { history });
+    EXPECT_EQ(Lines(Old()), std::vector<std::string> { "older history" });
+
+    // The copy that gets the lock writes what it held back, in order, after the one rotation it needed.
+    auto alone = LogFile::Open(dir.path / "data", error, max);
+    ASSERT_TRUE(alone) << error;
+    alone->Write("Settings x.json: unknown key 'colour'");
+    alone->AllowRotation();
+    alone->Write("ShowGreenGlow");
+    EXPECT_EQ(Lines(Old()), std::vector<std::string> { history });
+    auto current = Lines(Current());
+    ASSERT_EQ(current.size(), 3u);
+    EXPECT_EQ(current[0].rfind("--- letterloom started ", 0), 0u) << current[0];
+    EXPECT_EQ(current[1], "Settings x.json: unknown key 'colour'");
+    EXPECT_EQ(current[2], "ShowGreenGlow");
 }
 
 TEST(LogLevels, AWarningsSinkGetsOnlyWarningsAndTheOthersGetEverything)
