@@ -20,8 +20,23 @@ namespace {
     }
     int nextSinkId = 1;
 
+    // A cut never splits a character: the mark would follow half of one.
+    std::string CutLine(std::string_view line)
+    {
+        std::size_t keep = Log::MaxLineBytes;
+        for (int back = 0; back < 3 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80; ++back)
+            --keep;
+        return std::string(line.substr(0, keep)) + " [line cut: " + std::to_string(line.size())
+            + " bytes in all]";
+    }
+
     void Write(Log::Level level, std::string_view line)
     {
+        std::string cut;
+        if (line.size() > Log::MaxLineBytes) {
+            cut = CutLine(line);
+            line = cut;
+        }
         for (auto& entry : Sinks())
             if (level >= entry.least)
                 entry.sink(line);

@@ -16,7 +16,12 @@ public:
     using Sink = std::function<void(std::string_view line)>;
     enum class Level { Info, Warn };
 
-    // The line is written exactly as given; the level only decides which sinks get it.
+    // Longer lines are cut to this many bytes (at a character boundary) and end with a mark saying how
+    // long they were, so one line can never fill the log file or a reader's memory.
+    static constexpr std::size_t MaxLineBytes = 8192;
+
+    // The line is written exactly as given (up to MaxLineBytes); the level only decides which sinks
+    // get it.
     static void Info(std::string_view line);
     static void Warn(std::string_view line);
 

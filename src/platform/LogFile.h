@@ -13,7 +13,7 @@ namespace platform {
 
 // `letterloom.log` in the data directory, appended to across launches. When a line would take it past
 // `maxBytes`, the file becomes `letterloom.log.1` (replacing the one before) and a fresh one begins, so
-// the two together never hold much more than twice that.
+// the two together never hold much more than twice that (a line is at most Log::MaxLineBytes).
 //
 // Only the one running copy of the game may rotate: a second copy, started while the first runs and
 // turned away, shares the file, and its rename would throw away the running copy's history. So the

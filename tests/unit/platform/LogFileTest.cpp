@@ -160,6 +160,20 @@ TEST_F(LogFiles, RotatesOnlyOnceThisCopyHoldsTheDataDirectory)
     EXPECT_EQ(current[2], "ShowGreenGlow");
 }
 
+// The renderer probe once answered with a 400 MB "name": one line must not take the file past its size.
+TEST_F(LogFiles, OneHugeLineStaysWithinTheSize)
+{
+    std::string error;
+    auto log = LogFile::Open(dir.path / "data", error);
+    ASSERT_TRUE(log) << error;
+    log->AllowRotation();
+    int sink = Log::AddSink([file = log.get()](std::string_view line) { file->Write(line); });
+    Log::Warn("Desktop: GL renderer " + std::string(2 * LogFile::DefaultMaxBytes, 'x'));
+    Log::RemoveSink(sink);
+    EXPECT_LE(std::filesystem::file_size(Current()), Log::MaxLineBytes + 100);
+    EXPECT_NE(Lines(Current()).back().find("[line cut: "), std::string::npos);
+}
+
 TEST(LogLevels, AWarningsSinkGetsOnlyWarningsAndTheOthersGetEverything)
 {
     std::vector<std::string> all, warnings;

@@ -91,6 +91,29 @@ INSTANTIATE_TEST_SUITE_P(Table, OutsideText,
         EscapeCase { "lead without its follower", "\xC3z", R"(\xc3z)", R"("\u00c3z")" }),
     [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
+// A line longer than the cap is cut at a character, with a mark saying how long it was: one line from
+// another program's answer cannot fill the log file or the reader of standard error.
+TEST(LogLines, ALineLongerThanTheCapIsCutAtACharacterWithAMark)
+{
+    std::vector<std::string> got;
+    int sink = platform::Log::AddSink([&](std::string_view l) { got.emplace_back(l); });
+    std::string accents = "x";
+    while (accents.size() < 3 * platform::Log::MaxLineBytes)
+        accents += "\xC3\xA9"; // The cap falls inside one of these.
+    platform::Log::Info(accents);
+    const std::string exact(platform::Log::MaxLineBytes, 'y');
+    platform::Log::Info(exact);
+    platform::Log::RemoveSink(sink);
+
+    ASSERT_EQ(got.size(), 2u);
+    const std::string mark = " [line cut: " + std::to_string(accents.size()) + " bytes in all]";
+    ASSERT_TRUE(got[0].ends_with(mark)) << got[0].substr(got[0].size() - 80);
+    const std::string kept = got[0].substr(0, got[0].size() - mark.size());
+    EXPECT_EQ(kept.size(), platform::Log::MaxLineBytes - 1) << "the half character is left out";
+    EXPECT_EQ(kept, accents.substr(0, kept.size()));
+    EXPECT_EQ(got[1], exact) << "a line of exactly the cap is kept whole";
+}
+
 // The link opener logs the link it could not open and the opener it tried: a link from the settings
 // and the program's path are outside text, so both are escaped.
 TEST(OutsideTextLinks, TheLinkOpenersFailuresAreLoggedEscaped)
