@@ -146,6 +146,51 @@ TEST(Settings, OnlyRegularFilesOfASaneSizeAreRead)
     fs::remove_all(dir);
 }
 
+// A flag that takes a value never takes the next flag as it: `--open --data-dir X` once opened the
+// screen "--data-dir" and then called X an unknown option.
+TEST(CommandLine, AFlagIsNeverTheValueOfTheFlagBeforeIt)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* error; // The whole message.
+    };
+    const Case cases[] = {
+        //      args                                          error
+        { { "--open", "--data-dir", "X" }, "letterloom: --open needs a screen name" },
+        { { "--open" }, "letterloom: --open needs a screen name" },
+        { { "--data-dir", "--headless" }, "letterloom: --data-dir needs a folder" },
+        { { "--resources", "--offline" }, "letterloom: --resources needs a folder" },
+        { { "--settings", "--seed", "1" }, "letterloom: --settings needs a file" },
+        { { "--settings", "" }, "letterloom: --settings needs a file" },
+        { { "--seed", "--offline" }, "letterloom: --seed needs a whole number of 0 or more" },
+        { { "--open", "GamePlay", "--level", "--verbose" }, "letterloom: --level needs a level number" },
+        { { "--open", "--" }, "letterloom: --open needs a screen name" },
+    };
+    for (const Case& c : cases) {
+        auto r = app::ParseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_EQ(r.error, c.error);
+    }
+    // A single dash is not a flag's mark: a folder may start with one, and a level may be negative.
+    auto dashed = app::ParseCommandLine({ "--data-dir", "-saves", "--open", "GamePlay", "--level", "-1" });
+    ASSERT_TRUE(dashed.options) << dashed.error;
+    EXPECT_EQ(dashed.options->dataDir, "-saves");
+    EXPECT_EQ(dashed.options->openLevel, -1);
+}
+
+// What the player typed is echoed back escaped: a control in it never reaches the terminal raw.
+TEST(CommandLine, EchoesWhatWasTypedEscaped)
+{
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "--full\x1b[2Jscreen" },
+             std::vector<std::string> { "--seed", "7\302\23331m" },
+             std::vector<std::string> { "--open", "GamePlay", "--level", "2\xE2\x80\xAE" } }) {
+        auto r = app::ParseCommandLine(args);
+        ASSERT_FALSE(r.options);
+        EXPECT_EQ(r.error, platform::EscapeControl(r.error)) << r.error;
+        EXPECT_NE(r.error.find("\\u"), std::string::npos) << r.error;
+    }
+}
+
 TEST(CommandLine, TakesKnownFlagsAndRefusesOthers)
 {
     auto ok = app::ParseCommandLine({ "--seed", "7", "--resources", "a", "--resources", "b", "--open",
@@ -166,7 +211,7 @@ TEST(CommandLine, TakesKnownFlagsAndRefusesOthers)
         { { "--fullscreen" }, "unknown option '--fullscreen'" },
         { { "--seed", "x" }, "--seed needs a whole number" },
         { { "--seed", "-1" }, "--seed needs a whole number" },
-        { { "--data-dir" }, "--data-dir needs a value" },
+        { { "--data-dir" }, "--data-dir needs a folder" },
         { { "--level", "2" }, "--level goes with --open SCREEN" },
         { { "--open", "GamePlay", "--level", "two" }, "--level needs a level number" },
         // Headless, the driver's commands start the game: an --open would be dropped without a word.
