@@ -1,6 +1,7 @@
 // SettingsAndFlagsTest.cpp — settings overrides and the command line: good values taken, bad ones reported.
 #include "../CaseNames.h"
 #include "../TempDir.h"
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/SettingsReader.h"
 #include "platform/Log.h"
@@ -171,6 +172,8 @@ TEST(CommandLine, AFlagIsNeverTheValueOfTheFlagBeforeIt)
         EXPECT_FALSE(r.options) << c.args[0];
         EXPECT_EQ(r.error, c.error);
     }
+    // The game refuses to start with the usage's status, naming the flag that lacks its value.
+    EXPECT_EQ(app::RunApplication({ "--open", "--data-dir", "X" }), 2);
     // A single dash is not a flag's mark: a folder may start with one, and a level may be negative.
     auto dashed = app::ParseCommandLine({ "--data-dir", "-saves", "--open", "GamePlay", "--level", "-1" });
     ASSERT_TRUE(dashed.options) << dashed.error;
