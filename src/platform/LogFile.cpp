@@ -15,12 +15,13 @@
 namespace platform {
 
 namespace {
-    // Close on exec, so a link opener the game starts does not hold the file. O_NONBLOCK: opening a FIFO
-    // for writing would otherwise wait for a reader, for ever at start-up; whatever is not a regular
-    // file is refused before anything is written. Null with `error` set when refused.
+    // Close on exec, so a link opener the game starts does not hold the file; made as fopen makes it
+    // (0666 less the umask). O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader,
+    // for ever at start-up; whatever is not a regular file is refused before anything is written.
+    // Null with `error` set when refused.
     std::FILE* OpenForAppend(const std::filesystem::path& path, std::uintmax_t& size, std::string& error)
     {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd < 0) {
             // ENXIO: a FIFO that no one reads (or a device that is not there).
             error = EscapeControl(path.string()) + ": "
