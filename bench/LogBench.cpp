@@ -21,6 +21,7 @@ void BM_LogLineToFile(benchmark::State& state)
     auto file = platform::LogFile::Open(pattern, error);
     if (!file)
         std::abort();
+    file->AllowRotation(); // As the running game, which holds the data directory.
     platform::Log::RemoveAllSinks();
     platform::Log::AddSink([](std::string_view) {}, platform::Log::Level::Warn); // The quiet terminal.
     platform::Log::AddSink([f = file.get()](std::string_view line) { f->Write(line); });

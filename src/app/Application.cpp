@@ -124,6 +124,10 @@ int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend
 
     std::unique_ptr<platform::PreferenceStore> prefs;
     auto opened = platform::SqlitePreferenceStore::Open(dataDir);
+    // A store comes with the data directory's lock: this is the only running copy, and only it may
+    // rotate the log file (a second copy turned away would throw the running one's history out).
+    if (logFile && opened.store)
+        logFile->AllowRotation();
     switch (opened.status) {
     case platform::SqlitePreferenceStore::OpenStatus::Ok:
         prefs = std::move(opened.store);

@@ -1,6 +1,8 @@
 // CommandLine.cpp — flags, their values and the usage text.
 #include "app/CommandLine.h"
 
+#include "platform/Log.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -30,9 +32,11 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args)
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                result.error = "letterloom: " + a + " needs a value";
+        // A word that starts with "--" is the next flag, never this one's value: `--open --data-dir X`
+        // must not open a screen called "--data-dir" and then call X an unknown option.
+        auto value = [&](std::string& out, const char* what) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+                result.error = "letterloom: " + a + " needs " + what;
                 return false;
             }
             out = args[++i];
@@ -50,39 +54,41 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args)
         else if (a == "--verbose")
             o.verbose = true;
         else if (a == "--data-dir") {
-            if (!value(o.dataDir))
+            if (!value(o.dataDir, "a folder"))
                 return result;
         } else if (a == "--resources") {
-            if (!value(v))
+            if (!value(v, "a folder"))
                 return result;
             o.resources.push_back(v);
         } else if (a == "--settings") {
-            if (!value(o.settingsFile))
+            if (!value(o.settingsFile, "a file"))
                 return result;
         } else if (a == "--open") {
-            if (!value(o.openScreen))
+            if (!value(o.openScreen, "a screen name"))
                 return result;
         } else if (a == "--seed" || a == "--level") {
-            if (!value(v))
+            if (!value(v, a == "--seed" ? "a whole number of 0 or more" : "a level number"))
                 return result;
             long long n = 0;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             bool ok = ec == std::errc() && end == v.data() + v.size();
             if (a == "--seed") {
                 if (!ok || n < 0) {
-                    result.error = "letterloom: --seed needs a whole number of 0 or more, not '" + v + "'";
+                    result.error = "letterloom: --seed needs a whole number of 0 or more, not '"
+                        + platform::EscapeControl(v) + "'";
                     return result;
                 }
                 o.seed = static_cast<std::uint64_t>(n);
             } else {
                 if (!ok || n < -1000000 || n > 1000000) {
-                    result.error = "letterloom: --level needs a level number, not '" + v + "'";
+                    result.error = "letterloom: --level needs a level number, not '"
+                        + platform::EscapeControl(v) + "'";
                     return result;
                 }
                 o.openLevel = int(n);
             }
         } else {
-            result.error = "letterloom: unknown option '" + a + "' (see --help)";
+            result.error = "letterloom: unknown option '" + platform::EscapeControl(a) + "' (see --help)";
             return result;
         }
     }

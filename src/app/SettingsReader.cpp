@@ -92,14 +92,16 @@ namespace {
                 else if (std::string_view(k.name).starts_with(name + "."))
                     isPrefix = true;
             }
+            // The source is a path and a key is the file's own text: both escaped, so that a control
+            // character can neither break the line nor reach the player's terminal.
             if (key) {
                 if (!key->apply(m))
-                    platform::Log::Warn("Settings " + std::string(source) + ": '" + name + "' must be " + key->expected
-                        + "; keeping the value it had");
+                    platform::Log::Warn("Settings " + platform::EscapeControl(source) + ": '" + name
+                        + "' must be " + key->expected + "; keeping the value it had");
             } else if (isPrefix && m.IsObject())
                 Walk(m, name, keys, source);
-            else // The key is the file's own text: escaped, so a control character cannot break the line.
-                platform::Log::Warn("Settings " + std::string(source) + ": unknown key '"
+            else
+                platform::Log::Warn("Settings " + platform::EscapeControl(source) + ": unknown key '"
                     + platform::EscapeControl(name) + "' ignored");
         }
     }
@@ -112,8 +114,10 @@ bool ApplySettings(platform::Settings& settings, std::string_view text, std::str
         text.remove_prefix(3);
     json::Document doc = json::Document::Parse(text);
     if (!doc.Ok() || !doc.Root().IsObject()) {
-        platform::Log::Warn("Settings " + std::string(source) + ": not a settings document ("
-            + (doc.Ok() ? std::string("the top level must be an object") : doc.Error()) + "); none of it is used");
+        platform::Log::Warn("Settings " + platform::EscapeControl(source) + ": not a settings document ("
+            + (doc.Ok() ? std::string("the top level must be an object")
+                        : platform::EscapeControl(doc.Error()))
+            + "); none of it is used");
         return false;
     }
     auto keys = Keys(settings);

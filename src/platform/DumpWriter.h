@@ -8,8 +8,10 @@
 
 namespace platform {
 
-// Writes one JSON object member by member; commas are placed for the caller. Texts are escaped,
-// control characters as \n, \t, \u00XX. Doubles are written in their shortest round-trip form.
+// Writes one JSON object member by member; commas are placed for the caller. Texts are escaped as
+// json::Quote does: control characters (C0, DEL, C1, bidirectional controls, the line and paragraph
+// separators) as \n, \t, \uXXXX and bytes that are not UTF-8 as \u00XX, so a dump is always one valid
+// UTF-8 line. Doubles are written in their shortest round-trip form.
 class DumpWriter {
 public:
     DumpWriter();

@@ -1,6 +1,7 @@
 // Json.cpp — the JSON reader: simdjson validates and decodes, then the tree is laid out flat for Value.
 #include "platform/Json.h"
 
+#include "platform/Log.h"
 #include "platform/json/ErrorLocator.h"
 
 #include <algorithm>
@@ -411,33 +412,36 @@ std::string Quote(std::string_view text)
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            } else {
-                out += ch;
-            }
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
         }
+        // What a log line escapes is escaped here too, so that a line reader never splits a dump (NEL,
+        // U+2028) and a terminal showing one runs no command (CSI). A byte that is not UTF-8 is written
+        // as the character of that number, which keeps the text valid JSON.
+        const platform::OutsideChar ch
+            = c == '"' || c == '\\' ? platform::OutsideChar {} : platform::ReadOutsideChar(text, i);
+        if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (ch.kind == platform::OutsideChar::Kind::Plain)
+            out.append(text.substr(i, ch.length));
+        else {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hex[(ch.code >> shift) & 0xF];
+        }
+        i += ch.length;
     }
     out += '"';
     return out;

@@ -115,8 +115,9 @@ using OnBatch = std::function<void(Value batch, std::size_t first)>;
 bool ReadArrayInBatches(
     const ReadSome& read, std::string_view key, const OnBatch& onBatch, std::size_t batchBytes = 64u << 10);
 
-// Quotes a text as a JSON string for writers: \n, \t, \r, \" and \\ escaped, other control characters
-// as \u00XX.
+// Quotes a text as a JSON string for writers: \n, \t, \r, \" and \\ escaped, every other control that
+// platform::EscapeControl escapes (C0, DEL, C1, bidirectional controls, U+2028, U+2029) as \uXXXX, and a
+// byte that is not UTF-8 as \u00XX, so the result is always valid UTF-8 on one line.
 std::string Quote(std::string_view text);
 
 } // namespace json

@@ -1,17 +1,49 @@
 // LogFile.cpp — appending, flushing and rotating the log file in the data directory.
 #include "platform/LogFile.h"
 
+#include "platform/Log.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
-    // "ae": append, and close on exec, so a link opener the game starts does not hold the file.
-    std::FILE* OpenForAppend(const std::filesystem::path& path) { return std::fopen(path.c_str(), "ae"); }
+    // Close on exec, so a link opener the game starts does not hold the file; made as fopen makes it
+    // (0666 less the umask). O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader,
+    // for ever at start-up; whatever is not a regular file is refused before anything is written.
+    // Null with `error` set when refused.
+    std::FILE* OpenForAppend(const std::filesystem::path& path, std::uintmax_t& size, std::string& error)
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            // ENXIO: a FIFO that no one reads (or a device that is not there).
+            error = EscapeControl(path.string()) + ": "
+                + (errno == ENXIO ? std::string("it is not a regular file") : std::strerror(errno));
+            return nullptr;
+        }
+        struct stat info { };
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            error = EscapeControl(path.string()) + ": it is not a regular file";
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        std::FILE* file = ::fdopen(fd, "a");
+        if (!file) {
+            error = EscapeControl(path.string()) + ": " + std::strerror(errno);
+            ::close(fd);
+            return nullptr;
+        }
+        size = static_cast<std::uintmax_t>(info.st_size);
+        return file;
+    }
 
     std::string StartLine()
     {
@@ -30,13 +62,11 @@ std::unique_ptr<LogFile> LogFile::Open(
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path path = dir / FileName;
-    std::FILE* file = OpenForAppend(path);
-    if (!file) {
-        error = path.string() + ": " + std::strerror(errno);
+    std::uintmax_t size = 0;
+    std::FILE* file = OpenForAppend(path, size, error);
+    if (!file)
         return nullptr;
-    }
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::unique_ptr<LogFile> log(new LogFile(path, file, ec ? 0 : size, maxBytes));
+    std::unique_ptr<LogFile> log(new LogFile(path, file, size, maxBytes));
     log->Write(StartLine());
     return log;
 }
@@ -57,7 +87,16 @@ LogFile::~LogFile()
 
 void LogFile::Write(std::string_view line)
 {
-    if (size > 0 && size + line.size() + 1 > maxBytes)
+    const bool full = size > 0 && size + line.size() + 1 > maxBytes;
+    if (!mayRotate && (full || !held.empty())) {
+        // Bounded: start-up logs a few lines before it holds the lock, unless something floods it.
+        if (heldBytes + line.size() <= maxBytes) {
+            held.emplace_back(line);
+            heldBytes += line.size();
+        }
+        return;
+    }
+    if (full)
         Rotate();
     if (!file)
         return;
@@ -66,6 +105,18 @@ void LogFile::Write(std::string_view line)
     std::fputc('\n', file);
     std::fflush(file);
     size += line.size() + 1;
+}
+
+void LogFile::AllowRotation()
+{
+    if (mayRotate)
+        return;
+    mayRotate = true;
+    std::vector<std::string> lines = std::move(held);
+    held.clear();
+    heldBytes = 0;
+    for (const std::string& line : lines)
+        Write(line);
 }
 
 void LogFile::Rotate()

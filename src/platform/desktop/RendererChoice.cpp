@@ -1,6 +1,8 @@
 // RendererChoice.cpp — choosing between SDL's accelerated and software renderers, and the GL probe.
 #include "platform/desktop/RendererChoice.h"
 
+#include "platform/Log.h"
+
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cctype>
@@ -48,6 +50,8 @@ namespace {
     }
 
     constexpr int ProbeTimeoutMs = 3000; // A GL driver that hangs must not keep the window from opening.
+    // A GL_RENDERER string is a short line; a child that says more is not answering the question.
+    constexpr std::size_t MaxProbeAnswerBytes = 4096;
 }
 
 bool IsSoftwareGl(std::string_view glRenderer)
@@ -70,7 +74,7 @@ RendererDecision ChooseRenderer(
     if (!facts.sdlRenderDriver.empty()) {
         // A driver the player named is theirs to choose; only "software" means no GL at all.
         bool software = Lower(facts.sdlRenderDriver) == "software";
-        return { !software, "SDL_RENDER_DRIVER=" + facts.sdlRenderDriver };
+        return { !software, "SDL_RENDER_DRIVER=" + platform::EscapeControl(facts.sdlRenderDriver) };
     }
     if (facts.glAlwaysSoftware)
         return { false, "LIBGL_ALWAYS_SOFTWARE asks for a software GL" };
@@ -82,9 +86,10 @@ RendererDecision ChooseRenderer(
     std::optional<std::string> renderer = probe ? probe() : std::nullopt;
     if (!renderer)
         return { false, "no GL context could be made" };
+    // The name is another program's answer: escaped before it reaches the log.
     if (IsSoftwareGl(*renderer))
-        return { false, "GL here is a software rasteriser (" + *renderer + ")" };
-    return { true, "GL renderer " + *renderer };
+        return { false, "GL here is a software rasteriser (" + platform::EscapeControl(*renderer) + ")" };
+    return { true, "GL renderer " + platform::EscapeControl(*renderer) };
 }
 
 RendererFacts ReadRendererFacts()
@@ -142,6 +147,10 @@ std::optional<std::string> ProbeGlRendererInChild(const std::string& executable)
             text.append(chunk, std::size_t(n));
         else
             finished = true; // End of file: the child is done.
+        if (text.size() > MaxProbeAnswerBytes) {
+            finished = false; // Not a GPU's name: no answer, and the child is not waited for.
+            break;
+        }
     }
     ::close(out[0]);
     if (!finished)

@@ -24,7 +24,7 @@ struct RendererFacts {
 
 struct RendererDecision {
     bool accelerated = false;
-    std::string why; // For the log: what decided it.
+    std::string why; // For the log: what decided it, outside text (a variable, GL's name) escaped.
 };
 
 // The facts decide when they can; otherwise `probe` is asked for the GL_RENDERER string the window
@@ -38,7 +38,8 @@ RendererFacts ReadRendererFacts();
 
 // Asks a child process (`executable`, by default this one, with --probe-renderer) for the GL_RENDERER
 // string, so that the GL stack it loads never becomes part of the game's own memory. Nullopt when the
-// child cannot make a GL context, fails, or takes longer than a few seconds.
+// child cannot make a GL context, fails, takes longer than a few seconds, or answers more than 4 KiB
+// (read no further: the child is ended).
 std::optional<std::string> ProbeGlRendererInChild(const std::string& executable = {});
 
 // The child's side: opens a hidden GL window on the current display, prints GL_RENDERER on standard

@@ -32,7 +32,8 @@ std::vector<std::string> LinkOpener::Arguments(std::string_view prog, std::strin
 
 void LinkOpener::Fail(const std::string& url, const std::string& why)
 {
-    Log::Warn("Links: cannot open " + EscapeControl(url) + " (" + why + ")");
+    // The link and the opener's path are outside text (settings, the environment).
+    Log::Warn("Links: cannot open " + EscapeControl(url) + " (" + EscapeControl(why) + ")");
     if (onFailure)
         onFailure(url);
 }

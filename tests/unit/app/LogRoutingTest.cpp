@@ -1,6 +1,8 @@
 // LogRoutingTest.cpp — where the game's diagnostic lines go: the log file always, the player's terminal
 // only warnings unless --verbose, and headless runs keep every line on standard error.
 #include "../TempDir.h"
+#include "platform/LogFile.h"
+#include "platform/store/StoreLock.h"
 
 #include <chrono>
 #include <csignal>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,6 +29,7 @@ std::string Read(const fs::path& file)
 
 struct Outcome {
     int status = -1;
+    bool hung = false; // Ended by the test after half a minute.
     std::string err; // Standard error.
     std::string log; // letterloom.log in the data directory.
 };
@@ -51,7 +55,7 @@ protected:
         argv.push_back(nullptr);
         std::ofstream(dir.path / "in") << input;
         const fs::path errFile = dir.path / ("err-" + std::to_string(++runs));
-        const std::size_t logBefore = Read(Data() / "letterloom.log").size(); // Earlier launches' lines.
+        const std::size_t logBefore = LogText().size(); // Earlier launches' lines.
         pid_t pid = ::fork();
         if (pid == 0) {
             ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -67,17 +71,30 @@ protected:
         }
         Outcome run;
         if (!until.empty()) {
-            for (int i = 0;
-                 i < 600 && Read(Data() / "letterloom.log").find(until, logBefore) == std::string::npos; ++i)
+            for (int i = 0; i < 600 && LogText().find(until, logBefore) == std::string::npos; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ::kill(pid, SIGTERM); // SDL turns it into a quit, as closing the window does.
         }
-        ::waitpid(pid, &run.status, 0);
+        // A launch that hangs (start-up blocked on a file) is ended, so that it fails instead.
+        for (int i = 0; i < 600 && ::waitpid(pid, &run.status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid, &run.status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &run.status, 0);
+            run.hung = true;
+        }
         run.err = Read(errFile);
-        run.log = Read(Data() / "letterloom.log");
+        run.log = LogText();
         return run;
     }
     fs::path Data() const { return dir.path / "data"; }
+    // Never opened unless it is a regular file: reading a FIFO here would block the test itself.
+    std::string LogText() const
+    {
+        std::error_code ec;
+        const fs::path log = Data() / "letterloom.log";
+        return fs::is_regular_file(log, ec) ? Read(log) : std::string();
+    }
 
     testsupport::TempDir dir { "letterloom-logrouting" };
     int runs = 0;
@@ -129,4 +146,39 @@ TEST_F(LogRouting, ALogFileThatCannotOpenIsOneWarningAndTheGamePlaysOn)
         ++warnings;
     EXPECT_EQ(warnings, 1u) << run.err;
     EXPECT_TRUE(Has(run.err, AdLine)) << "the game went on: " << run.err;
+}
+
+// A FIFO in the log file's place once blocked start-up for ever (opening it for writing waits for a
+// reader); like any other file that is not a regular one, it is refused and the game plays on.
+TEST_F(LogRouting, AFifoInTheLogFilesPlaceIsRefusedAndStartUpGoesOn)
+{
+    fs::create_directories(Data());
+    ASSERT_EQ(::mkfifo((Data() / "letterloom.log").c_str(), 0600), 0);
+    Outcome run = Launch({ "--headless" }, "start\nwait 2\nquit\n");
+    ASSERT_FALSE(run.hung) << "start-up waited on the FIFO";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_TRUE(Has(run.err, "Log: cannot open ")) << run.err;
+    EXPECT_TRUE(Has(run.err, "not a regular file; the game goes on without a log file")) << run.err;
+    EXPECT_TRUE(Has(run.err, AdLine)) << "the game went on: " << run.err;
+}
+
+// A second copy is turned away because one already runs (here the test holds the data directory as the
+// running copy would). Its start-up must leave the running copy's log as it was: once it rotated the
+// nearly full file, and the running copy's history was lost when that copy next rotated.
+TEST_F(LogRouting, ASecondCopyTurnedAwayLeavesTheRunningCopysLogAlone)
+{
+    fs::create_directories(Data());
+    auto running = platform::StoreLock::Acquire(Data());
+    ASSERT_EQ(running.status, platform::StoreLock::Status::Held) << running.error;
+    const std::string history(platform::LogFile::DefaultMaxBytes - 40, 'h');
+    std::ofstream(Data() / "letterloom.log") << history << '\n';
+    std::ofstream(Data() / "letterloom.log.1") << "older history\n";
+
+    Outcome second = Launch({ "--headless" }, "start\nquit\n");
+    ASSERT_FALSE(second.hung);
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.err;
+    EXPECT_TRUE(Has(second.err, "already running")) << second.err;
+    EXPECT_TRUE(second.log.starts_with(history + "\n"))
+        << "the running copy's lines stay; the file starts: " << second.log.substr(0, 80);
+    EXPECT_EQ(Read(Data() / "letterloom.log.1"), "older history\n");
 }

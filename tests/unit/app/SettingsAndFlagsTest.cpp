@@ -1,4 +1,7 @@
 // SettingsAndFlagsTest.cpp — settings overrides and the command line: good values taken, bad ones reported.
+#include "../CaseNames.h"
+#include "../TempDir.h"
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/SettingsReader.h"
 #include "platform/Log.h"
@@ -64,6 +67,28 @@ TEST(Settings, ADamagedFileChangesNothing)
     EXPECT_TRUE(log.Has("broken.json: not a settings document (line 1"));
 }
 
+// A settings file's path and its keys are outside text: a CSI, a next-line or a right-to-left override
+// in them is escaped in the warning, in each of its kinds (bad value, unknown key, not a document).
+TEST(Settings, WarningsEscapeThePathAndTheKeys)
+{
+    testsupport::TempDir dir { "letterloom-settings" };
+    ASSERT_FALSE(dir.path.empty());
+    const std::string path = (dir.path / "set\xE2\x80\xAEnosj.json").string();
+    std::ofstream(path) << "{\"adSimulation\": {\"fillRate\": 7}, \"col\xC2\x85our\": 1}";
+    const std::string broken = (dir.path / "broken\2332J.json").string();
+    std::ofstream(broken) << "{\"k\xC2\x85\": ";
+    platform::Settings s;
+    LogCapture log;
+    app::ApplySettingsFile(s, path, false);
+    app::ApplySettingsFile(s, broken, false);
+    ASSERT_EQ(log.lines.size(), 3u);
+    for (const std::string& line : log.lines)
+        EXPECT_EQ(line, platform::EscapeControl(line)) << testsupport::Quoted(line);
+    EXPECT_TRUE(log.Has("set\\u202enosj.json: 'adSimulation.fillRate' must be"));
+    EXPECT_TRUE(log.Has("set\\u202enosj.json: unknown key 'col\\u0085our' ignored"));
+    EXPECT_TRUE(log.Has("broken\\x9b2J.json: not a settings document"));
+}
+
 TEST(Settings, AByteOrderMarkIsSkipped)
 {
     platform::Settings s;
@@ -122,6 +147,53 @@ TEST(Settings, OnlyRegularFilesOfASaneSizeAreRead)
     fs::remove_all(dir);
 }
 
+// A flag that takes a value never takes the next flag as it: `--open --data-dir X` once opened the
+// screen "--data-dir" and then called X an unknown option.
+TEST(CommandLine, AFlagIsNeverTheValueOfTheFlagBeforeIt)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* error; // The whole message.
+    };
+    const Case cases[] = {
+        //      args                                          error
+        { { "--open", "--data-dir", "X" }, "letterloom: --open needs a screen name" },
+        { { "--open" }, "letterloom: --open needs a screen name" },
+        { { "--data-dir", "--headless" }, "letterloom: --data-dir needs a folder" },
+        { { "--resources", "--offline" }, "letterloom: --resources needs a folder" },
+        { { "--settings", "--seed", "1" }, "letterloom: --settings needs a file" },
+        { { "--settings", "" }, "letterloom: --settings needs a file" },
+        { { "--seed", "--offline" }, "letterloom: --seed needs a whole number of 0 or more" },
+        { { "--open", "GamePlay", "--level", "--verbose" }, "letterloom: --level needs a level number" },
+        { { "--open", "--" }, "letterloom: --open needs a screen name" },
+    };
+    for (const Case& c : cases) {
+        auto r = app::ParseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_EQ(r.error, c.error);
+    }
+    // The game refuses to start with the usage's status, naming the flag that lacks its value.
+    EXPECT_EQ(app::RunApplication({ "--open", "--data-dir", "X" }), 2);
+    // A single dash is not a flag's mark: a folder may start with one, and a level may be negative.
+    auto dashed = app::ParseCommandLine({ "--data-dir", "-saves", "--open", "GamePlay", "--level", "-1" });
+    ASSERT_TRUE(dashed.options) << dashed.error;
+    EXPECT_EQ(dashed.options->dataDir, "-saves");
+    EXPECT_EQ(dashed.options->openLevel, -1);
+}
+
+// What the player typed is echoed back escaped: a control in it never reaches the terminal raw.
+TEST(CommandLine, EchoesWhatWasTypedEscaped)
+{
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "--full\x1b[2Jscreen" },
+             std::vector<std::string> { "--seed", "7\302\23331m" },
+             std::vector<std::string> { "--open", "GamePlay", "--level", "2\xE2\x80\xAE" } }) {
+        auto r = app::ParseCommandLine(args);
+        ASSERT_FALSE(r.options);
+        EXPECT_EQ(r.error, platform::EscapeControl(r.error)) << r.error;
+        EXPECT_NE(r.error.find("\\u"), std::string::npos) << r.error;
+    }
+}
+
 TEST(CommandLine, TakesKnownFlagsAndRefusesOthers)
 {
     auto ok = app::ParseCommandLine({ "--seed", "7", "--resources", "a", "--resources", "b", "--open",
@@ -142,7 +214,7 @@ TEST(CommandLine, TakesKnownFlagsAndRefusesOthers)
         { { "--fullscreen" }, "unknown option '--fullscreen'" },
         { { "--seed", "x" }, "--seed needs a whole number" },
         { { "--seed", "-1" }, "--seed needs a whole number" },
-        { { "--data-dir" }, "--data-dir needs a value" },
+        { { "--data-dir" }, "--data-dir needs a folder" },
         { { "--level", "2" }, "--level goes with --open SCREEN" },
         { { "--open", "GamePlay", "--level", "two" }, "--level needs a level number" },
         // Headless, the driver's commands start the game: an --open would be dropped without a word.

@@ -1,7 +1,12 @@
 // RendererChoiceTest.cpp — which renderer the window gets from the environment, the machine and GL's name.
 #include "platform/desktop/RendererChoice.h"
 
+#include "../TempDir.h"
+#include "platform/Log.h"
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace desktop;
@@ -84,6 +89,63 @@ TEST(RendererChoice, ProbesGlInAChildProcess)
         ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     else
         ::unsetenv("SDL_VIDEODRIVER");
+}
+
+} // namespace
+
+namespace {
+
+// What the log line says comes partly from outside: the player's variable and GL's answer. Neither
+// may put a control into the log (a terminal with --verbose would run it).
+TEST(RendererChoice, TheReasonEscapesWhatCameFromOutside)
+{
+    RendererFacts named { "", "opengl\x1b]0;owned\x07", false, false, "x11" };
+    RendererDecision byName = ChooseRenderer(named, nullptr);
+    EXPECT_EQ(byName.why, "SDL_RENDER_DRIVER=opengl\\u001b]0;owned\\u0007");
+
+    RendererFacts gpu { "", "", false, true, "x11" };
+    const std::string csi = "\xC2\x9B", rlo = "\xE2\x80\xAE";
+    for (const std::string& name : { "Mesa" + csi + "2J GPU", "llvmpipe" + rlo }) {
+        RendererDecision d = ChooseRenderer(gpu, [&name] { return std::optional<std::string>(name); });
+        EXPECT_EQ(d.why.find(name), std::string::npos) << d.why;
+        EXPECT_EQ(d.why, platform::EscapeControl(d.why)) << "nothing left to escape";
+    }
+}
+
+// Stands in for the game as the probe's child: a script that answers as `body` says.
+std::string FakeProbe(const testsupport::TempDir& dir, const char* name, const std::string& body)
+{
+    const std::filesystem::path script = dir.path / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+}
+
+// The answer is a GPU's name, one short line; a child that says far more (once 400 MiB, taken as the
+// name and logged) gives no answer, so the window draws in software. It is not read to its end.
+TEST(RendererChoice, AProbeAnswerLongerThanALineIsNoAnswer)
+{
+    testsupport::TempDir dir { "letterloom-probe" };
+    ASSERT_FALSE(dir.path.empty());
+    struct Case {
+        const char* what;
+        std::string body;
+        std::optional<std::string> answer;
+    };
+    const std::string longest(4095, 'n');
+    const Case cases[] = {
+        { "a GPU's name", "echo 'Mesa Intel(R) UHD Graphics 620'", "Mesa Intel(R) UHD Graphics 620" },
+        { "4 KiB with its newline", "echo " + longest, longest },
+        { "one byte more", "echo " + longest + "n", std::nullopt },
+        { "a megabyte", "head -c 1048576 /dev/zero | tr '\\0' x; exit 0", std::nullopt },
+        { "endless", "yes Mesa", std::nullopt },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto got = ProbeGlRendererInChild(FakeProbe(dir, ("probe" + std::to_string(++n)).c_str(), c.body));
+        EXPECT_TRUE(got == c.answer) << c.what << ": "
+                                     << (got ? std::to_string(got->size()) + " bytes" : "none");
+    }
 }
 
 } // namespace

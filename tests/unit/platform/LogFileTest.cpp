@@ -5,9 +5,13 @@
 #include "../TempDir.h"
 #include "platform/Log.h"
 
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using platform::Log;
@@ -59,6 +63,7 @@ TEST_F(LogFiles, RotatesBeforePassingItsSizeAndKeepsOneOldFile)
     const std::uintmax_t max = 200;
     auto log = LogFile::Open(dir.path / "data", error, max);
     ASSERT_TRUE(log) << error;
+    log->AllowRotation(); // The only running copy.
     const std::string line(39, 'x'); // 40 bytes with its newline.
     std::vector<std::string> written;
     for (int i = 0; i < 20; ++i) {
@@ -91,6 +96,82 @@ TEST_F(LogFiles, AFileThatCannotOpenSaysWhereAndWhy)
     EXPECT_FALSE(LogFile::Open(dir.path / "data", error));
     EXPECT_NE(error.find(Current().string()), std::string::npos) << error;
     EXPECT_NE(error.find("directory"), std::string::npos) << error;
+}
+
+// Only a regular file is a log: a FIFO would block the game's start until a reader came (here one
+// waits, so the open itself cannot hang the test), and a device would swallow or spill the lines.
+TEST_F(LogFiles, RefusesWhatIsNotARegularFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        { "a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); } },
+        { "a link to a device",
+            [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/null", at); } },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path / "data");
+        std::filesystem::create_directories(dir.path / "data");
+        c.make(Current());
+        const int reader = ::open(Current().c_str(), O_RDONLY | O_NONBLOCK);
+        std::string error;
+        EXPECT_FALSE(LogFile::Open(dir.path / "data", error)) << c.what;
+        EXPECT_NE(error.find(Current().string()), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << c.what << ": " << error;
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << c.what << ": nothing was written into it";
+            ::close(reader);
+        }
+    }
+}
+
+// A second copy of the game, turned away because one already runs, opens the same file. Its lines may
+// be appended, but it must not rotate: the running copy's history would be renamed over the old file.
+TEST_F(LogFiles, RotatesOnlyOnceThisCopyHoldsTheDataDirectory)
+{
+    const std::uintmax_t max = 200;
+    std::filesystem::create_directories(dir.path / "data");
+    const std::string history(190, 'h'); // The running copy's, close to the size.
+    std::ofstream(Current()) << history << '\n';
+    std::ofstream(Old()) << "older history\n";
+    std::string error;
+    {
+        auto turnedAway = LogFile::Open(dir.path / "data", error, max);
+        ASSERT_TRUE(turnedAway) << error;
+        turnedAway->Write("the game is already running");
+    }
+    EXPECT_EQ(Lines(Current()), std::vector<std::string> { history });
+    EXPECT_EQ(Lines(Old()), std::vector<std::string> { "older history" });
+
+    // The copy that gets the lock writes what it held back, in order, after the one rotation it needed.
+    auto alone = LogFile::Open(dir.path / "data", error, max);
+    ASSERT_TRUE(alone) << error;
+    alone->Write("Settings x.json: unknown key 'colour'");
+    alone->AllowRotation();
+    alone->Write("ShowGreenGlow");
+    EXPECT_EQ(Lines(Old()), std::vector<std::string> { history });
+    auto current = Lines(Current());
+    ASSERT_EQ(current.size(), 3u);
+    EXPECT_EQ(current[0].rfind("--- letterloom started ", 0), 0u) << current[0];
+    EXPECT_EQ(current[1], "Settings x.json: unknown key 'colour'");
+    EXPECT_EQ(current[2], "ShowGreenGlow");
+}
+
+// The renderer probe once answered with a 400 MB "name": one line must not take the file past its size.
+TEST_F(LogFiles, OneHugeLineStaysWithinTheSize)
+{
+    std::string error;
+    auto log = LogFile::Open(dir.path / "data", error);
+    ASSERT_TRUE(log) << error;
+    log->AllowRotation();
+    int sink = Log::AddSink([file = log.get()](std::string_view line) { file->Write(line); });
+    Log::Warn("Desktop: GL renderer " + std::string(2 * LogFile::DefaultMaxBytes, 'x'));
+    Log::RemoveSink(sink);
+    EXPECT_LE(std::filesystem::file_size(Current()), Log::MaxLineBytes + 100);
+    EXPECT_NE(Lines(Current()).back().find("[line cut: "), std::string::npos);
 }
 
 TEST(LogLevels, AWarningsSinkGetsOnlyWarningsAndTheOthersGetEverything)
