@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/desktop/FrontDoor.h"
 #include "platform/desktop/IdleWait.h"
 #include "platform/desktop/PlacementKeeper.h"
 #include "platform/desktop/RendererChoice.h"
@@ -147,6 +148,9 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
         EventTranslator events(engine, window, true);
         PlacementKeeper placement(window, opened->placement);
         placement.Show();
+        std::unique_ptr<FrontDoor> door;
+        if (!options.dataDir.empty())
+            door = std::make_unique<FrontDoor>(window, options.dataDir, options.onBroughtToFront);
         wakeEventType = SDL_RegisterEvents(1);
         if (wakeEventType != Uint32(-1))
             platform::SetPostedWorkWake(PushWakeEvent); // Handled as any other event: it only wakes.
