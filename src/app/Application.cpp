@@ -138,9 +138,8 @@ int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend
         std::fprintf(stderr, "letterloom: %s\n", line.c_str());
         if (!opened.message.empty())
             std::fprintf(stderr, "letterloom: %s\n", opened.message.c_str());
-        backend->ShowStartError("Letterloom",
-            "The game is already running with the progress in " + dataDir
-                + ".\n\nClose the other copy first.");
+        platform::Log::Info("Preferences: " + line); // The folder is named in the log, not to the player.
+        backend->ShowAlreadyRunning(dataDir);
         return 1;
     }
     case platform::SqlitePreferenceStore::OpenStatus::InUse:

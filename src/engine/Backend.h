@@ -88,6 +88,16 @@ public:
     // A problem that stops the game before it starts, shown to the player where that is possible. The
     // caller has already written it to standard error.
     virtual void ShowStartError(const std::string& title, const std::string& text) = 0;
+
+    // A second copy of the game, refused because the copy running on `dataDir` holds its store. Tells
+    // the player in their words, with no folder in it (the log has that); the desktop brings the
+    // running copy to the front with the message, and shows a message box only when that copy does not
+    // answer.
+    virtual void ShowAlreadyRunning(const std::string& dataDir)
+    {
+        (void)dataDir;
+        ShowStartError("Letterloom", "Letterloom is already open.\n\nSwitch to its window to play on.");
+    }
 };
 
 } // namespace app

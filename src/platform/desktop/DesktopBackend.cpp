@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopLoop.h"
+#include "platform/desktop/FrontDoor.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
@@ -15,11 +16,16 @@
 
 namespace desktop {
 
+namespace {
+    constexpr std::string_view AlreadyOpen = "Letterloom is already open";
+}
+
 DesktopBackend::DesktopBackend() = default;
 DesktopBackend::~DesktopBackend() = default;
 
 app::BackendServices DesktopBackend::CreateServices(const app::ServiceOptions& options, app::Engine& engine)
 {
+    dataDir = options.dataDir;
     audio = std::make_unique<SdlAudio>();
     engine.onScreenLoaded = [a = audio.get()](std::string_view name) { a->OnScreenLoaded(name); };
     standIns = std::make_unique<platform::StandInServices>(options, platform::LinkOpener::Mode::Open, engine);
@@ -45,6 +51,9 @@ int DesktopBackend::Run(app::Engine& engine, const app::GameEntry& game, const a
     DesktopOptions desktopOptions;
     desktopOptions.audio = audio.get();
     desktopOptions.prefs = platform::Current().prefs;
+    desktopOptions.dataDir = dataDir;
+    desktopOptions.onBroughtToFront
+        = [android = &standIns->Android()] { android->ShowMessage(std::string(AlreadyOpen)); };
     std::string error;
     int status = RunDesktop(engine, error, desktopOptions);
     // The window has gone; the sound goes with it, before the stores take their last, possibly slow, turn.
@@ -63,6 +72,18 @@ bool DesktopBackend::SaveScreenshot(app::Engine& engine, const std::string& pngP
 void DesktopBackend::ShowStartError(const std::string& title, const std::string& text)
 {
     ShowErrorBox(title, text);
+}
+
+void DesktopBackend::ShowAlreadyRunning(const std::string& runningOn)
+{
+    // The running copy shows the message in its own window, brought to the front; a box of ours could
+    // open behind it (a full-screen game, a window manager that keeps the focused window on top).
+    if (KnockOnRunningCopy(runningOn)) {
+        std::fprintf(stderr, "letterloom: %s; its window was brought to the front\n",
+            std::string(AlreadyOpen).c_str());
+        return;
+    }
+    ShowErrorBox("Letterloom", std::string(AlreadyOpen) + ".\n\nSwitch to its window to play on.");
 }
 
 } // namespace desktop

@@ -4,6 +4,7 @@
 #include "engine/Backend.h"
 
 #include <memory>
+#include <string>
 
 namespace platform {
 class StandInServices;
@@ -29,8 +30,10 @@ public:
     int Run(app::Engine& engine, const app::GameEntry& game, const app::StartScreen& start) override;
     bool SaveScreenshot(app::Engine& engine, const std::string& pngPath) override;
     void ShowStartError(const std::string& title, const std::string& text) override;
+    void ShowAlreadyRunning(const std::string& dataDir) override;
 
 private:
+    std::string dataDir;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<platform::StandInServices> standIns;
 };

@@ -7,13 +7,14 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/desktop/FrontDoor.h"
 #include "platform/desktop/IdleWait.h"
+#include "platform/desktop/PlacementKeeper.h"
 #include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/SceneDigest.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlEvents.h"
 #include "platform/desktop/SdlRenderer.h"
-#include "platform/desktop/WindowPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,71 +58,6 @@ namespace {
         WindowPlacement placement;
     };
 
-    std::vector<ScreenRect> Displays()
-    {
-        std::vector<ScreenRect> displays;
-        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-            SDL_Rect r;
-            if (SDL_GetDisplayBounds(i, &r) == 0)
-                displays.push_back({ r.x, r.y, r.w, r.h });
-        }
-        return displays;
-    }
-
-    // Keeps the window's placement as the player leaves it (windowed size and position, full screen or
-    // not) and toggles full screen on F11; it only watches the events, which still reach the game. The
-    // windowed placement is read when full screen begins and when the window closes, never from resize
-    // events, which may arrive late and carry the full-screen size.
-    class PlacementKeeper {
-    public:
-        PlacementKeeper(SDL_Window* w, WindowPlacement& p)
-            : window(w)
-            , placement(p)
-        {
-        }
-
-        void Watch(const SDL_Event& e)
-        {
-            if (e.type != SDL_KEYDOWN || e.key.keysym.sym != SDLK_F11 || e.key.repeat)
-                return;
-            if (!FullScreen()) {
-                Record(); // What leaving full screen returns to.
-                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-                return;
-            }
-            SDL_SetWindowFullscreen(window, 0);
-            // Not every video driver puts the window back as it was; this does.
-            SDL_SetWindowSize(window, placement.width, placement.height);
-            if (!placement.centred)
-                SDL_SetWindowPosition(window, placement.x, placement.y);
-        }
-
-        // The placement to remember when the window closes.
-        const WindowPlacement& Final()
-        {
-            Record();
-            placement.fullScreen = FullScreen();
-            return placement;
-        }
-
-    private:
-        bool FullScreen() const { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN; }
-
-        void Record()
-        {
-            // Full screen and maximized are states of their own; the windowed size is what they leave.
-            if (SDL_GetWindowFlags(window)
-                & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
-                return;
-            SDL_GetWindowSize(window, &placement.width, &placement.height);
-            SDL_GetWindowPosition(window, &placement.x, &placement.y);
-            placement.centred = false;
-        }
-
-        SDL_Window* window;
-        WindowPlacement& placement;
-    };
-
     std::optional<Window> OpenWindow(const DesktopOptions& options, std::string& error)
     {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // The mouse is not also a touch.
@@ -157,11 +93,10 @@ namespace {
         w.placement.width = options.width;
         w.placement.height = options.height;
         if (options.prefs)
-            w.placement = ReadPlacement(*options.prefs, Displays(), w.placement);
+            w.placement = ReadPlacement(*options.prefs, UsableDisplays(), w.placement);
         const WindowPlacement& at = w.placement;
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (at.fullScreen)
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Hidden until the placement keeper shows it, full screen where it was (PlacementKeeper.h).
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         w.window.reset(
             SDL_CreateWindow(options.title.c_str(), at.centred ? int(SDL_WINDOWPOS_CENTERED) : at.x,
                 at.centred ? int(SDL_WINDOWPOS_CENTERED) : at.y, at.width, at.height, flags));
@@ -212,6 +147,10 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
         auto drawer = std::make_unique<SdlRenderer>(renderer, options.assets);
         EventTranslator events(engine, window, true);
         PlacementKeeper placement(window, opened->placement);
+        placement.Show();
+        std::unique_ptr<FrontDoor> door;
+        if (!options.dataDir.empty())
+            door = std::make_unique<FrontDoor>(window, options.dataDir, options.onBroughtToFront);
         wakeEventType = SDL_RegisterEvents(1);
         if (wakeEventType != Uint32(-1))
             platform::SetPostedWorkWake(PushWakeEvent); // Handled as any other event: it only wakes.

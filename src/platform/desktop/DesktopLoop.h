@@ -3,6 +3,7 @@
 
 #include "platform/desktop/AssetLocator.h"
 
+#include <functional>
 #include <string>
 
 namespace app {
@@ -27,6 +28,10 @@ struct DesktopOptions {
     // Where the window's size, position and full-screen state (F11 toggles it) are kept between
     // launches (optional; WindowPlacement.h): read when the window opens, written when the run ends.
     platform::PreferenceStore* prefs = nullptr;
+    // The data directory this copy holds: a second copy started on it brings this window to the front
+    // (FrontDoor.h) and `onBroughtToFront` runs, on the main thread. Empty: no door.
+    std::string dataDir;
+    std::function<void()> onBroughtToFront;
 };
 
 // Opens the window and runs the engine until the game ends or the window is closed. The mouse is one

@@ -65,6 +65,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, AssetLocator a)
 {
 }
 
+LabelText LabelTextFor(const ui::Node& node, float outputScale, int drawnWidth)
+{
+    const ui::Label& label = *node.label;
+    LabelText t;
+    t.pixelSize = int(std::lround(label.size * node.worldScale * outputScale));
+    if (!label.wrap || drawnWidth <= 0)
+        return t;
+    // Lines break at the label's own size and width, as laid out: the same in every window and at every
+    // point of a scale animation. The drawn width only matters for a label squeezed to nothing.
+    float scale = node.worldScale > 0 ? node.worldScale : 1;
+    t.fit = { int(std::lround(label.size)), std::max(1, int(std::lround(node.worldRect.w / scale))) };
+    return t;
+}
+
 Letterbox SdlRenderer::OutputLetterbox() const
 {
     int w = 0, h = 0;
@@ -311,11 +325,11 @@ void SdlRenderer::DrawLabel(ui::Node& node, const PixelRect& at, ui::Color tint)
     ui::Color color = Times(label.color, tint);
     if (label.text.empty() || color.a <= 0)
         return;
-    int size = ToPixelsLength(label.size, node);
-    if (size <= 0 || (label.wrap && at.W() <= 0))
+    LabelText request = LabelTextFor(node, box.scale, at.W());
+    if (request.pixelSize <= 0 || (label.wrap && at.W() <= 0))
         return;
-    const auto* text = texts.Get(label.text, size, label.style == ui::FontStyle::Bold,
-        label.wrap ? at.W() : 0, Horizontal(label.align), Rgba::From(color));
+    const auto* text = texts.Get(label.text, request.pixelSize, label.style == ui::FontStyle::Bold,
+        request.fit, Horizontal(label.align), Rgba::From(color));
     if (!text)
         return;
     int x = at.x0, y = at.y0;

@@ -15,6 +15,15 @@ class Node;
 
 namespace desktop {
 
+// What a label asks of the text cache when it is drawn at `outputScale` (the letterbox's scale) into
+// `drawnWidth` output pixels: the glyphs' pixel size, and its lines broken at the label's own size and
+// width in layout units, so that a text that fits its box at the reference size fits at every scale.
+struct LabelText {
+    int pixelSize = 0;
+    LineFit fit;
+};
+LabelText LabelTextFor(const ui::Node& node, float outputScale, int drawnWidth);
+
 // One per SDL_Renderer: the caches hold that renderer's textures, so the renderer must outlive this.
 // The reference screen is scaled uniformly to the whole output and centred, with dark bars around it.
 // Nodes are drawn in tree order, depth first; scroll and paged views clip their children.

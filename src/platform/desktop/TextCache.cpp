@@ -63,11 +63,6 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold)
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts.find(key); it != fonts.end())
         return it->second.get();
-    if (fonts.size() >= MaxFontSizes) {
-        // Sizes come and go with scale animations; the common few reopen quickly. The other face of
-        // this size stays, since the caller may hold it.
-        std::erase_if(fonts, [pixelSize](const auto& entry) { return entry.first.first != pixelSize; });
-    }
     const std::string& bytes = bold ? boldBytes : regularBytes;
     TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, pixelSize);
     if (!font) {
@@ -79,26 +74,43 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold)
     return font;
 }
 
+void TextCache::MakeRoomForFonts(int keepSize, int alsoKeepSize)
+{
+    // Sizes come and go with scale animations; the common few reopen quickly. One text needs both faces
+    // at two sizes, so those stay while the others go.
+    if (fonts.size() + 4 <= MaxFontSizes)
+        return;
+    std::erase_if(fonts, [&](const auto& entry) {
+        return entry.first.first != keepSize && entry.first.first != alsoKeepSize;
+    });
+}
+
 const TextCache::Text* TextCache::Get(
-    std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align, Rgba colour)
+    std::string_view text, int pixelSize, bool bold, LineFit fit, LineAlign align, Rgba colour)
 {
     if (text.empty() || pixelSize <= 0)
         return nullptr;
     pixelSize = std::min(pixelSize, 1000);
+    if (fit.width <= 0)
+        fit = { pixelSize, 0 }; // No wrapping: nothing to measure at another size.
+    fit.size = std::clamp(fit.size > 0 ? fit.size : pixelSize, 1, 1000);
     std::string key;
     key.reserve(text.size() + 24);
     key.append(text);
     key += '\x1f';
     key += std::to_string(pixelSize);
     key += bold ? 'b' : 'r';
-    key += std::to_string(wrapWidth);
+    key += std::to_string(fit.size);
+    key += ',';
+    key += std::to_string(fit.width);
+    key += ';';
     key += char('0' + int(align));
     key += colour.Key();
     if (Text* hit = cache.Find(key))
         return hit->texture ? hit : nullptr;
     if (!LoadFaces())
         return nullptr;
-    auto rendered = Render(text, pixelSize, bold, wrapWidth, align, colour);
+    auto rendered = Render(text, pixelSize, bold, fit, align, colour);
     // Text that draws nothing (only spaces, or a failure already logged) is remembered as empty.
     Text value = rendered ? std::move(*rendered) : Text {};
     std::size_t bytes = std::size_t(value.w) * std::size_t(value.h) * 4 + key.size();
@@ -107,22 +119,32 @@ const TextCache::Text* TextCache::Get(
 }
 
 std::optional<TextCache::Text> TextCache::Render(
-    std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align, Rgba colour)
+    std::string_view text, int pixelSize, bool bold, LineFit fit, LineAlign align, Rgba colour)
 {
+    MakeRoomForFonts(pixelSize, fit.size);
     TTF_Font* regular = Font(pixelSize, false);
     TTF_Font* heavy = Font(pixelSize, true);
-    if (!regular || !heavy)
+    TTF_Font* fitRegular = Font(fit.size, false);
+    TTF_Font* fitHeavy = Font(fit.size, true);
+    if (!regular || !heavy || !fitRegular || !fitHeavy)
         return std::nullopt;
     std::string scratch;
-    auto measure = [&](std::string_view t, bool b) {
+    auto measureWith = [&scratch](TTF_Font* font, std::string_view t) {
         scratch.assign(t);
         int w = 0, h = 0;
-        TTF_SizeUTF8(b ? heavy : regular, scratch.c_str(), &w, &h);
+        TTF_SizeUTF8(font, scratch.c_str(), &w, &h);
         return w;
     };
-    auto lines = BreakLines(ParseMarkup(text, bold), wrapWidth, measure);
+    auto lines = BreakLines(ParseMarkup(text, bold), fit.width,
+        [&](std::string_view t, bool b) { return measureWith(b ? fitHeavy : fitRegular, t); });
     if (lines.empty())
         return std::nullopt;
+    if (fit.size != pixelSize)
+        for (auto& line : lines) {
+            line.width = 0;
+            for (const auto& run : line.runs)
+                line.width += measureWith(run.bold ? heavy : regular, run.text);
+        }
     int lineSkip = std::max(TTF_FontLineSkip(regular), TTF_FontLineSkip(heavy));
     int ascent = std::max(TTF_FontAscent(regular), TTF_FontAscent(heavy));
     int width = 1;
@@ -176,7 +198,7 @@ std::optional<TextCache::Text> TextCache::Render(
         return std::nullopt;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    return Text { std::move(texture), width, height };
+    return Text { std::move(texture), width, height, int(lines.size()) };
 }
 
 } // namespace desktop

@@ -316,15 +316,15 @@ TEST_F(DesktopLoop, ClosingRemembersThePlacementAndF11TogglesFullScreen)
     platform::MemoryPreferenceStore prefs;
     DesktopOptions options = Options();
     options.prefs = &prefs;
-    options.width = 500;
-    options.height = 860;
+    options.width = 500; // Within the dummy display's 1024 x 768.
+    options.height = 700;
     std::string error;
     engine->AddAppObject(std::make_unique<FullScreenPresser>(true));
     EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
     EXPECT_TRUE(engine->HasEnded());
     // The windowed size is what full screen returns to, and the next launch opens full screen.
     EXPECT_EQ(prefs.GetInt(windowkeys::Width), 500);
-    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 860);
+    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 700);
     EXPECT_TRUE(prefs.GetInt(windowkeys::X).has_value());
     EXPECT_EQ(prefs.GetInt(windowkeys::FullScreen), 1);
 
@@ -337,7 +337,24 @@ TEST_F(DesktopLoop, ClosingRemembersThePlacementAndF11TogglesFullScreen)
     EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
     EXPECT_EQ(prefs.GetInt(windowkeys::FullScreen), 0);
     EXPECT_EQ(prefs.GetInt(windowkeys::Width), 500); // Remembered, not the default.
-    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 860);
+    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 700);
+}
+
+TEST_F(DesktopLoop, AWindowRememberedLargerThanTheDisplayOpensWithinIt)
+{
+    // 16,384 square would take over a gigabyte, and be remembered again at the end.
+    platform::MemoryPreferenceStore prefs;
+    prefs.SetInt(windowkeys::Width, 16384);
+    prefs.SetInt(windowkeys::Height, 16384);
+    prefs.SetInt(windowkeys::X, 0);
+    prefs.SetInt(windowkeys::Y, 0);
+    DesktopOptions options = Options();
+    options.prefs = &prefs;
+    std::string error;
+    engine->AddAppObject(std::make_unique<FullScreenPresser>(false));
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_EQ(prefs.GetInt(windowkeys::Width), 1024); // The dummy display.
+    EXPECT_EQ(prefs.GetInt(windowkeys::Height), 768);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using namespace desktop;
 
 namespace {
 
-// Two displays side by side: 1920 x 1080 and, to its right, 1080 x 1920.
+// The usable areas of two displays side by side: 1920 x 1080 and, to its right, 1080 x 1920.
 const std::vector<ScreenRect> Displays { { 0, 0, 1920, 1080 }, { 1920, 0, 1080, 1920 } };
 
 TEST(WindowPlacement, RemembersOnlyWhatFitsADisplay)
@@ -38,6 +38,12 @@ TEST(WindowPlacement, RemembersOnlyWhatFitsADisplay)
         { "a corner left on screen", 600, 900, -500, -800, no, { 600, 900, false, -500, -800, false } },
         { "x without y", 600, 900, 100, no, no, { 600, 900, true, 0, 0, false } },
         { "full screen not 0 or 1", no, no, no, no, 7, { 450, 800, true, 0, 0, false } },
+        // Larger than the display that holds most of it: kept within its usable area, and moved inside.
+        { "larger than every display", 16384, 16384, 100, 50, no, { 1080, 1920, false, 1920, 0, false } },
+        { "taller than its display", 600, 1500, 100, 50, no, { 600, 1080, false, 100, 0, false } },
+        { "mostly on the tall display", 2000, 2000, 1500, 100, no, { 1080, 1920, false, 1920, 0, false } },
+        { "larger, centred", 3000, 3000, no, no, 1, { 1920, 1080, true, 0, 0, true } },
+        { "as large as its display", 1920, 1080, 0, 0, no, { 1920, 1080, false, 0, 0, false } },
     };
     for (const Case& c : cases) {
         platform::MemoryPreferenceStore prefs;
@@ -95,6 +101,39 @@ TEST(WindowPlacement, SavedPlacementReadsBackAndACentredWindowKeepsNoPosition)
     EXPECT_EQ(p.x, 1950);
     EXPECT_EQ(p.y, 40);
     EXPECT_TRUE(p.fullScreen);
+}
+
+TEST(WindowPlacement, ComesBackWhereItWasWhateverTheFrame)
+{
+    // A window manager puts a new window's frame where the window is asked to open, and SDL reports where
+    // the inside of the frame is. The player left the window's inside at 101,80.
+    struct Case {
+        const char* what;
+        FrameBorders borders;
+    };
+    const Case cases[] = {
+        // what                  {top, left, bottom, right}
+        { "no window manager", { 0, 0, 0, 0 } },
+        { "a title bar", { 20, 1, 1, 1 } },
+        { "a thick frame", { 32, 6, 6, 6 } },
+    };
+    for (const Case& c : cases) {
+        platform::MemoryPreferenceStore prefs;
+        const ScreenRect left { 101, 80, 450, 800 };
+        SavePlacement(prefs, WindowedPlacement(left, c.borders));
+        for (int launch = 1; launch <= 3; ++launch) {
+            WindowPlacement p = ReadPlacement(prefs, Displays, WindowPlacement {});
+            ASSERT_FALSE(p.centred) << c.what;
+            ScreenRect shown { p.x + c.borders.left, p.y + c.borders.top, p.width, p.height };
+            EXPECT_EQ(shown.x, left.x) << c.what << ", launch " << launch;
+            EXPECT_EQ(shown.y, left.y) << c.what << ", launch " << launch;
+            // Leaving full screen moves the inside back to where it was.
+            ScreenRect back = InsideOf(p, c.borders);
+            EXPECT_EQ(back.x, left.x) << c.what;
+            EXPECT_EQ(back.y, left.y) << c.what;
+            SavePlacement(prefs, WindowedPlacement(shown, c.borders));
+        }
+    }
 }
 
 } // namespace
