@@ -1,7 +1,8 @@
 // DesktopLoopTest.cpp — the window loop on SDL's dummy video driver: mouse taps through the letterbox,
-// keys, window close, and idle waits that sleep until a routine's deadline.
+// keys, window close, idle waits that sleep until a routine's deadline, and what wakes them.
 #include "platform/desktop/DesktopLoop.h"
 
+#include "../TempDir.h"
 #include "FixtureScreen.h"
 #include "engine/Engine.h"
 #include "platform/Behaviour.h"
@@ -10,11 +11,14 @@
 #include "platform/MainThread.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/WindowPlacement.h"
+#include "platform/standins/LinkOpener.h"
 #include "platform/store/MemoryPreferenceStore.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -286,6 +290,61 @@ TEST_F(DesktopLoop, WorkPostedFromAnotherThreadWakesTheIdleLoop)
     EXPECT_GE(poster->ranAfter, 0.29);
     EXPECT_LT(poster->ranAfter, 1.5); // Woken by the posting, not by the end of the run.
     EXPECT_LT(poster->frames, 10);
+}
+
+// Opens a link at its start with an opener that fails a moment later, and collects finished openers
+// once a frame as the stand-ins do. Nothing else is scheduled: only the opener's end can wake the loop.
+class FailingLink : public platform::AppObject {
+public:
+    explicit FailingLink(std::string opener)
+        : links(platform::LinkOpener::Mode::Open, std::move(opener))
+    {
+    }
+    ~FailingLink() override { links.onFailure = nullptr; }
+    std::string_view TypeName() const override { return "FailingLink"; }
+    void Start() override
+    {
+        links.onFailure = [this](const std::string& url) {
+            failed = url;
+            reportedAfter = double(SDL_GetTicks64() - startedAt) / 1000;
+            runningThen = links.RunningChildren();
+        };
+        startedAt = SDL_GetTicks64();
+        opened = links.Open("https://store.example/rate");
+    }
+    void Update() override
+    {
+        links.ReapChildren();
+        if (!failed.empty())
+            app::TheEngine()->End();
+    }
+    platform::LinkOpener links;
+    Uint64 startedAt = 0;
+    bool opened = false;
+    std::string failed;
+    double reportedAfter = -1;
+    std::size_t runningThen = 99;
+};
+
+TEST_F(DesktopLoop, AnOpenerThatEndsWakesTheIdleLoopAndIsReapedAtOnce)
+{
+    testsupport::TempDir scratch { "letterloom-loop" };
+    const auto opener = std::filesystem::path(scratch.path) / "opener";
+    std::ofstream(opener) << "#!/bin/sh\nsleep 0.3\nexit 3\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    auto* link
+        = static_cast<FailingLink*>(engine->AddAppObject(std::make_unique<FailingLink>(opener.string())));
+    std::string error;
+    DesktopOptions options = Options();
+    options.endAfterSeconds = 5;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_TRUE(link->opened);
+    EXPECT_EQ(link->failed, "https://store.example/rate");
+    // Reported as the opener ends, with no input, not at the end of the run; and no longer a child.
+    EXPECT_GE(link->reportedAfter, 0.29);
+    EXPECT_LT(link->reportedAfter, 1.5);
+    EXPECT_EQ(link->runningThen, 0u);
+    platform::DiscardPostedWork();
 }
 
 // Presses F11 once the window is up, then closes the window.

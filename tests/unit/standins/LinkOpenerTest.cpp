@@ -4,6 +4,7 @@
 #include "../CaseNames.h"
 #include "../TempDir.h"
 #include "platform/Journal.h"
+#include "platform/MainThread.h"
 
 #include <chrono>
 #include <filesystem>
@@ -67,6 +68,8 @@ protected:
         ASSERT_FALSE(scratch.path.empty());
         dir = scratch.path;
     }
+    // An opener's end posts a reap to the main thread; no frame loop runs here to take it.
+    void TearDown() override { platform::DiscardPostedWork(); }
     // An opener that writes its argument count and each argument on a line of its own.
     std::string FakeOpener(int exitStatus)
     {
@@ -131,6 +134,22 @@ TEST_F(Spawning, RefusedOrFailedLinksAreReported)
     EXPECT_EQ(failed,
         (std::vector<std::string> {
             "javascript:alert(1)", "https://store.example/x", "https://store.example/y" }));
+}
+
+TEST_F(Spawning, AnOpenerThatEndsPostsItsOwnReap)
+{
+    platform::DiscardPostedWork();
+    std::vector<std::string> failed;
+    LinkOpener opener(LinkOpener::Mode::Open, FakeOpener(3));
+    opener.onFailure = [&](const std::string& url) { failed.push_back(url); };
+    ASSERT_TRUE(opener.Open("https://store.example/x"));
+    // Nobody calls ReapChildren: the opener's end alone brings the reap to the main thread.
+    for (int i = 0; i < 500 && !platform::HasPostedWork(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(platform::HasPostedWork());
+    platform::RunPostedWork();
+    EXPECT_EQ(opener.RunningChildren(), 0u);
+    EXPECT_EQ(failed, std::vector<std::string> { "https://store.example/x" });
 }
 
 TEST(LinkRecording, HeadlessRecordsInsteadOfOpening)
