@@ -39,8 +39,10 @@ public:
     // The opener's argument list for a link: the program, then the link as one argument.
     static std::vector<std::string> Arguments(std::string_view program, std::string_view url);
 
-    // Called with a link that could not be opened (the desktop shows it in a short message).
+    // Called with a link that could not be opened (the log has the link and why; the desktop shows
+    // FailureMessage, the player's words, in a short message).
     std::function<void(const std::string& url)> onFailure;
+    static constexpr const char* FailureMessage = "Sorry, the link could not be opened";
 
 private:
     void Fail(const std::string& url, const std::string& why);

@@ -3,8 +3,14 @@
 
 #include "../CaseNames.h"
 #include "../TempDir.h"
+#include "engine/Backend.h"
+#include "engine/Engine.h"
 #include "platform/Journal.h"
+#include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/standins/HostSystem.h"
+#include "platform/standins/HostedAndroid.h"
+#include "platform/standins/StandInServices.h"
 
 #include <chrono>
 #include <filesystem>
@@ -164,4 +170,27 @@ TEST(LinkRecording, HeadlessRecordsInsteadOfOpening)
     EXPECT_EQ(opener.RunningChildren(), 0u);
     TheJournal().Clear();
     TheJournal().recording = false;
+}
+
+// The player reads what happened in words that fit the message; the link and the reason go to the log.
+TEST(LinkFailure, ShownInThePlayersWordsWithTheLinkOnlyInTheLog)
+{
+    testsupport::TempDir scratch { "letterloom-links" };
+    std::vector<std::string> log;
+    int sink = Log::AddSink([&log](std::string_view line) { log.emplace_back(line); });
+    {
+        app::Engine engine;
+        app::ServiceOptions options;
+        options.dataDir = scratch.path.string();
+        StandInServices standIns(options, LinkOpener::Mode::Record, engine);
+        standIns.System().OpenUrl("javascript:alert(1)");
+        EXPECT_EQ(standIns.Android().CurrentToast(), std::string(LinkOpener::FailureMessage));
+        engine.Shutdown();
+    }
+    Log::RemoveSink(sink);
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                  [](const std::string& line) {
+                      return line.starts_with("Links: cannot open javascript:alert(1) (");
+                  }),
+        log.end());
 }
