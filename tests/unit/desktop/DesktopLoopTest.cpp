@@ -10,11 +10,13 @@
 #include "platform/Input.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/WindowPlacement.h"
 #include "platform/standins/LinkOpener.h"
 #include "platform/store/MemoryPreferenceStore.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -345,6 +347,56 @@ TEST_F(DesktopLoop, AnOpenerThatEndsWakesTheIdleLoopAndIsReapedAtOnce)
     EXPECT_LT(link->reportedAfter, 1.5);
     EXPECT_EQ(link->runningThen, 0u);
     platform::DiscardPostedWork();
+}
+
+// Plays the screen's music with an effect over it, switches the sound off (the music stops) and, after
+// a while of nothing playing, on again; it notes whether the sound device was open meanwhile.
+class SoundSwitcher : public platform::AppObject {
+public:
+    explicit SoundSwitcher(SdlAudio& a)
+        : audio(a)
+    {
+    }
+    std::string_view TypeName() const override { return "SoundSwitcher"; }
+    void Start() override { StartRoutine(Switch()); }
+    platform::TimedRoutine Switch()
+    {
+        auto& source = audio.ScreenSource();
+        audio.OnScreenLoaded("MainMenu");
+        source.SetMusic("fixture_beep");
+        source.Play();
+        source.PlayOneShot("fixture_beep");
+        co_await platform::WaitSeconds(0.2);
+        openWhilePlaying = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        source.Stop(); // The sound switched off.
+        co_await platform::WaitSeconds(0.8); // The effect has played out.
+        openWhileOff = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        source.Play(); // Switched on again.
+        musicAgain = Mix_PlayingMusic() != 0;
+        app::TheEngine()->End();
+    }
+    SdlAudio& audio;
+    bool openWhilePlaying = false;
+    bool openWhileOff = true;
+    bool musicAgain = false;
+};
+
+TEST_F(DesktopLoop, TheSoundDeviceClosesWhileNothingPlaysAndReopensForMusic)
+{
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio(AssetLocator({ LETTERLOOM_FIXTURES_DIR }));
+    ASSERT_FALSE(audio.IsMuted());
+    auto* switcher
+        = static_cast<SoundSwitcher*>(engine->AddAppObject(std::make_unique<SoundSwitcher>(audio)));
+    std::string error;
+    DesktopOptions options = Options();
+    options.audio = &audio;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_TRUE(switcher->openWhilePlaying);
+    // With nothing to play, no device and no mixing thread keep an idle game awake.
+    EXPECT_FALSE(switcher->openWhileOff);
+    EXPECT_TRUE(switcher->musicAgain);
+    EXPECT_FALSE(audio.IsMuted());
 }
 
 // Presses F11 once the window is up, then closes the window.
