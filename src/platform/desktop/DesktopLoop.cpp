@@ -28,6 +28,9 @@ namespace {
     // Frames run after any activity before idling, so a screen load requested in a frame happens and
     // the new screen's controllers reach their first frame.
     constexpr int SettleFrames = 2;
+    // How soon an idle loop looks again while effects play out over no music, to close the sound
+    // device once they end (the longest effect is about 2 s).
+    constexpr int SoundCheckMs = 250;
 
     double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
@@ -182,6 +185,8 @@ int RunDesktop(app::Engine& engine, std::string& error, const DesktopOptions& op
                     { platform::GameTime::Time(), platform::GameTime::UnscaledTime(),
                         platform::GameTime::TimeScale() },
                     stopped);
+                if (options.audio && options.audio->ReleaseWhenQuiet())
+                    timeout = timeout < 0 ? SoundCheckMs : std::min(timeout, SoundCheckMs);
                 if (options.endAfterSeconds > 0) {
                     int left
                         = int(std::max(0.0, std::ceil((started + options.endAfterSeconds - Now()) * 1000)));

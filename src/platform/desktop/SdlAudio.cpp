@@ -57,7 +57,7 @@ public:
     // The next screen's source is the same object, so a reference kept across a change never dangles.
     void Reset(std::string_view name)
     {
-        if (playing && !audio.muted)
+        if (playing && audio.open)
             Mix_HaltMusic(); // The old screen's music ends with it.
         screen = name;
         clip.clear();
@@ -70,19 +70,22 @@ public:
     {
         playing = true;
         Record("music " + screen);
-        if (audio.muted || audio.silenced || clip.empty())
+        if (audio.muted || audio.silenced || clip.empty() || !audio.EnsureOpen())
             return;
         Mix_HaltMusic();
-        if (Mix_Music* m = audio.Music(clip))
+        if (Mix_Music* m = audio.Music(clip)) {
             if (Mix_PlayMusic(m, -1) != 0)
                 audio.Missing(clip, std::string("does not play: ") + Mix_GetError());
+            else if (audio.paused)
+                Mix_PauseMusic(); // Started in the background, it is heard when the game comes back.
+        }
     }
 
     void Stop() override
     {
         playing = false;
         Record("stop");
-        if (!audio.muted)
+        if (audio.open)
             Mix_HaltMusic();
     }
 
@@ -91,7 +94,7 @@ public:
     void PlayOneShot(std::string_view c) override
     {
         Record("play " + std::string(c));
-        if (audio.muted || audio.paused || audio.silenced)
+        if (audio.muted || audio.paused || audio.silenced || !audio.EnsureOpen())
             return;
         if (Mix_Chunk* chunk = audio.Effect(c))
             Mix_PlayChannel(-1, chunk, 0); // No free channel: this effect is skipped; the music goes on.
@@ -113,39 +116,83 @@ SdlAudio::SdlAudio(AssetLocator a)
             "Audio: no sound device (no sound card or sound server found); the game runs muted");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        platform::Log::Warn(
-            std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs muted");
-        return;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        platform::Log::Warn(
-            std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs muted");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(16);
-    muted = false;
+    muted = !OpenDevice();
 }
 
 SdlAudio::~SdlAudio()
 {
+    if (open) {
+        Silence();
+        if (leaveDeviceOpen)
+            return; // The system closes the device and frees the clips with the process.
+        CloseDevice();
+    }
+    if (mixerStarted)
+        Mix_Quit();
+}
+
+bool SdlAudio::OpenDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        platform::Log::Warn(
+            std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs muted");
+        return false;
+    }
+    if (!mixerStarted) {
+        Mix_Init(MIX_INIT_OGG);
+        mixerStarted = true;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        platform::Log::Warn(
+            std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs muted");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    }
+    open = true;
+    return true;
+}
+
+bool SdlAudio::EnsureOpen()
+{
+    if (open)
+        return true;
     if (muted)
-        return;
-    Silence();
-    if (leaveDeviceOpen)
-        return; // The system closes the device and frees the clips with the process.
+        return false;
+    muted = !OpenDevice();
+    return open;
+}
+
+void SdlAudio::CloseDevice()
+{
+    // Clips hold samples in the device's format, so they go with it and load again on their next use.
     for (auto& [name, m] : music)
         if (m)
             Mix_FreeMusic(m);
     for (auto& [name, chunk] : effects)
         if (chunk)
             Mix_FreeChunk(chunk);
+    music.clear();
+    effects.clear();
     Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO); // Its device watcher too, which would wake the game as well.
+    open = false;
+}
+
+bool SdlAudio::ReleaseWhenQuiet()
+{
+    if (!open || leaveDeviceOpen)
+        return false;
+    if (Mix_PlayingMusic())
+        return false;
+    if (Mix_Playing(-1) > 0)
+        return !paused; // Paused effects wait for the game to come back; sounding ones end soon.
+    CloseDevice();
+    return false;
 }
 
 platform::AudioSource& SdlAudio::ScreenSource() { return *source; }
@@ -157,8 +204,8 @@ void SdlAudio::SetPaused(bool on)
     if (on == paused)
         return;
     paused = on;
-    if (muted)
-        return;
+    if (!open)
+        return; // Opened again, it starts paused.
     if (on) {
         Mix_PauseMusic();
         Mix_Pause(-1);
@@ -170,16 +217,18 @@ void SdlAudio::SetPaused(bool on)
 
 void SdlAudio::Silence()
 {
-    if (muted || silenced)
+    if (silenced)
         return;
     silenced = true;
+    if (!open)
+        return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
 }
 
 bool SdlAudio::LeaveDeviceToProcessEnd()
 {
-    if (muted)
+    if (!open)
         return false;
     Silence();
     leaveDeviceOpen = true;

@@ -15,9 +15,13 @@ typedef struct _Mix_Music Mix_Music;
 namespace desktop {
 
 // Clips are sounds/<clip>.ogg, else sounds/<clip>.wav (a name with an extension is a path as it stands),
-// loaded on first use and kept. A clip that does not load is one log line and silence. Without a sound
-// device the whole service is muted (one log line) and otherwise behaves the same, IsPlaying included.
-// While the journal records, it gets the same lines as the headless service.
+// loaded on first use and kept while the device is open. A clip that does not load is one log line and
+// silence. Without a sound device the whole service is muted (one log line) and otherwise behaves the
+// same, IsPlaying included. While the journal records, it gets the same lines as the headless service.
+// The device is open only while something can sound: the frame loop closes it when nothing plays
+// (ReleaseWhenQuiet), since an open device's mixing thread wakes many times a second even for silence,
+// and music or an effect opens it again. A device that cannot open again mutes the service, with the
+// same one log line as at start.
 class SdlAudio : public platform::Audio {
 public:
     explicit SdlAudio(AssetLocator assets = AssetLocator());
@@ -29,6 +33,11 @@ public:
     void OnScreenLoaded(std::string_view name) override;
 
     bool IsMuted() const { return muted; }
+    bool IsDeviceOpen() const { return open; }
+    // Frame loop, before it sleeps: closes the device (and frees the clips, which belong to it) when no
+    // music plays, not even paused, and no effect sounds. True while effects still play out over no
+    // music: the loop should call again soon rather than sleep long with the device open.
+    bool ReleaseWhenQuiet();
     // The background rule: everything pauses while the game is stopped, and resumes where it was.
     void SetPaused(bool paused);
     // The game has ended: the music and every effect stop at once, so the device has nothing left to
@@ -38,13 +47,18 @@ public:
     // the system to close with the process, because closing it waits out SDL's own sleeps (its mixing
     // thread and the ALSA output each wait two buffers, ALSA's device watcher up to 0.1 s). The process
     // must then end with std::_Exit once this object is gone, never by returning from main: exit
-    // handlers would run beside SDL's mixing thread. False (and nothing changes) when muted.
+    // handlers would run beside SDL's mixing thread. False (and nothing changes) when muted or when the
+    // device is closed.
     bool LeaveDeviceToProcessEnd();
 
 private:
     class Source;
     friend class Source;
 
+    // Opening and closing the device; a failure to open logs one line and mutes the service.
+    bool OpenDevice();
+    bool EnsureOpen();
+    void CloseDevice();
     std::optional<std::string> Locate(std::string_view clip);
     Mix_Music* Music(std::string_view clip);
     Mix_Chunk* Effect(std::string_view clip);
@@ -52,6 +66,8 @@ private:
 
     AssetLocator assets;
     bool muted = true;
+    bool open = false; // The device, with SDL's audio and the mixer on it.
+    bool mixerStarted = false; // Mix_Init, once.
     bool paused = false;
     bool silenced = false;
     bool leaveDeviceOpen = false;

@@ -15,6 +15,7 @@ namespace platform {
 
 namespace {
     constexpr double Epsilon = 1e-9;
+    constexpr float ToastPadding = 24; // Between the toast's text and its sides.
 
     constexpr const char* ActionSend = "android.intent.action.SEND";
     constexpr const char* ActionChooser = "android.intent.action.CHOOSER";
@@ -593,7 +594,7 @@ namespace {
 // How far above the bottom edge the toast's lower edge goes: just above the banner's strip, in the
 // band of y 1080 to 1170, unless a control of the open screen lies there (a page of the menus may
 // put one low); the toast then rises above it, so it never hides a button while it shows.
-float HostedAndroid::ToastBottom(const ui::Node& toast) const
+float HostedAndroid::ToastBottom(const ui::Node& toast, float height) const
 {
     std::vector<ui::Rect> controls;
     ui::Node* root = Current().screens ? Current().screens->Root() : nullptr;
@@ -603,15 +604,15 @@ float HostedAndroid::ToastBottom(const ui::Node& toast) const
         if (child.get() != &toast)
             ShownControls(*child, 360 - ToastWidth / 2, 360 + ToastWidth / 2, controls);
     float bottom = 1280 - ToastBandBottom; // The toast's lower edge, in screen y.
-    for (bool moved = true; moved && bottom - ToastHeight > 0;) {
+    for (bool moved = true; moved && bottom - height > 0;) {
         moved = false;
         for (const ui::Rect& r : controls)
-            if (r.y < bottom && bottom - ToastHeight < r.y + r.h) {
+            if (r.y < bottom && bottom - height < r.y + r.h) {
                 bottom = r.y - 12;
                 moved = true;
             }
     }
-    return bottom - ToastHeight > 0 ? 1280 - bottom : ToastBandBottom;
+    return bottom - height > 0 ? 1280 - bottom : ToastBandBottom;
 }
 
 void HostedAndroid::Tick()
@@ -637,16 +638,20 @@ void HostedAndroid::Tick()
         auto label = overlay::Text("toastText", "", 30, ui::Color { 1, 1, 1, 1 });
         label->rect.anchorMin = { 0, 0 };
         label->rect.anchorMax = { 1, 1 };
-        label->rect.offsetMin = { 24, 0 };
-        label->rect.offsetMax = { -24, 0 };
+        label->rect.offsetMin = { ToastPadding, 0 };
+        label->rect.offsetMax = { -ToastPadding, 0 };
         node->AddChild(std::move(label));
         toastNode = root->AddChild(std::move(node));
     }
     toastNode->SetAsLastSibling();
+    ui::Node* label = toastNode->Find("toastText");
+    float height = label && label->label
+        ? overlay::PillHeight(next.text, label->label->size, ToastWidth - 2 * ToastPadding, ToastHeight)
+        : ToastHeight;
     toastNode->rect.SetFixed(
-        { 0.5f, 1 }, { 0, -ToastBottom(*toastNode) - ToastHeight / 2 }, { ToastWidth, ToastHeight });
+        { 0.5f, 1 }, { 0, -ToastBottom(*toastNode, height) - height / 2 }, { ToastWidth, height });
     toastNode->SetActive(true);
-    if (ui::Node* label = toastNode->Find("toastText"); label && label->label)
+    if (label && label->label)
         label->label->text = next.text;
 }
 

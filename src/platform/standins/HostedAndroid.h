@@ -70,9 +70,10 @@ public:
     static constexpr double ShortToastSeconds = 2.0;
     static constexpr double LongToastSeconds = 3.5;
     // Toasts sit in the band of y 1080 to 1170 (reference pixels), above the banner's bottom 100,
-    // unless a control of the open screen lies there.
+    // unless a control of the open screen lies there. A text of more lines than one makes the pill
+    // taller upwards, never onto the banner.
     static constexpr float ToastBandBottom = 110;
-    static constexpr float ToastHeight = 90;
+    static constexpr float ToastHeight = 90; // One line.
     static constexpr float ToastWidth = 660;
     static constexpr std::string_view PackageName = "com.letterloom.game";
 
@@ -88,7 +89,7 @@ private:
     void StartShare(std::string title, std::string type, std::string subject, std::string text);
     void BuildChooser(const std::string& title, const std::string& text);
     void Tick();
-    float ToastBottom(const ui::Node& toast) const;
+    float ToastBottom(const ui::Node& toast, float height) const;
 
     bool androidPresent;
     JavaObject activity;

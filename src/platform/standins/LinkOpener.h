@@ -11,9 +11,12 @@ namespace platform {
 
 // A link is opened only when it is an http or https link with a host and has no blank or control
 // character. It is handed to the opener program as one argument of its own (never through a shell), and
-// the opener is not waited for: finished openers are reaped without blocking at the next Open, at
-// ReapChildren (call it now and then, for example once a frame) and at destruction. A link that is
-// refused, or whose opener cannot start or ends with a failure, is logged and reported to onFailure.
+// the opener is not waited for: when one ends, a reap is posted to the main thread (PostToMainThread,
+// which wakes an idle frame loop), so it is collected and a failure reported at once, with no input.
+// Finished openers are also reaped without blocking at the next Open, at ReapChildren and at
+// destruction. A link that is refused, or whose opener cannot start or ends with a failure, is logged
+// and reported to onFailure. Openers are made, used and destroyed on the main thread only; the first
+// one started installs a SIGCHLD handler for the process (it only wakes a watcher thread).
 class LinkOpener {
 public:
     enum class Mode {
@@ -36,8 +39,10 @@ public:
     // The opener's argument list for a link: the program, then the link as one argument.
     static std::vector<std::string> Arguments(std::string_view program, std::string_view url);
 
-    // Called with a link that could not be opened (the desktop shows it in a short message).
+    // Called with a link that could not be opened (the log has the link and why; the desktop shows
+    // FailureMessage, the player's words, in a short message).
     std::function<void(const std::string& url)> onFailure;
+    static constexpr const char* FailureMessage = "Sorry, the link could not be opened";
 
 private:
     void Fail(const std::string& url, const std::string& why);

@@ -42,8 +42,9 @@ StandInServices::StandInServices(
     auto hosted = std::make_unique<HostedAndroid>(options.android);
     android = hosted.get();
     android->onFocusChange = [&engine](bool focus) { engine.FocusChanged(focus); };
+    // The link and the reason are in the log; the player reads what happened in a line that fits.
     system->Links().onFailure
-        = [a = android](const std::string& url) { a->ShowMessage("Could not open " + url); };
+        = [a = android](const std::string&) { a->ShowMessage(LinkOpener::FailureMessage); };
     system->onQuit = [&engine] { engine.End(); };
 
     engine.AddAppObject(std::move(adNetwork));

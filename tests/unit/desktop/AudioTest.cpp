@@ -1,4 +1,5 @@
-// AudioTest.cpp — the recorded sound lines of headless runs, and the mixer service muted and with a device.
+// AudioTest.cpp — the recorded sound lines of headless runs, and the mixer service muted and with a device,
+// which it closes while nothing plays and opens again when needed.
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/desktop/SdlAudio.h"
@@ -112,6 +113,72 @@ TEST_F(Sounds, MixerPlaysMusicAndEffectsAndSilencesBadClips)
     EXPECT_EQ(LogLines("'sounds/fixture_broken.ogg' does not load"), 1);
     audio.OnScreenLoaded("MainMenu");
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(Sounds, TheDeviceClosesOnlyWhenNothingSoundsAndOpensAgainForEither)
+{
+    SdlAudio audio(Fixtures());
+    ASSERT_TRUE(audio.IsDeviceOpen());
+    audio.OnScreenLoaded("GamePlay");
+    auto& source = audio.ScreenSource();
+    source.SetMusic("fixture_beep");
+    source.Play();
+    EXPECT_FALSE(audio.ReleaseWhenQuiet()); // Music keeps it, paused too: it resumes where it was.
+    audio.SetPaused(true);
+    EXPECT_FALSE(audio.ReleaseWhenQuiet());
+    EXPECT_TRUE(audio.IsDeviceOpen());
+    audio.SetPaused(false);
+
+    source.Stop();
+    source.PlayOneShot("fixture_beep");
+    EXPECT_TRUE(audio.ReleaseWhenQuiet()); // An effect plays out first; the loop looks again soon.
+    EXPECT_TRUE(audio.IsDeviceOpen());
+    Mix_HaltChannel(-1); // As if it had ended.
+    EXPECT_FALSE(audio.ReleaseWhenQuiet());
+    EXPECT_FALSE(audio.IsDeviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u); // No audio thread or device watcher is left.
+
+    source.PlayOneShot("fixture_beep"); // An effect opens it again and plays.
+    EXPECT_TRUE(audio.IsDeviceOpen());
+    EXPECT_GE(Mix_Playing(-1), 1);
+    Mix_HaltChannel(-1);
+    audio.ReleaseWhenQuiet();
+    source.Play(); // So does the music, with its clip loaded afresh.
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    source.Stop();
+    audio.ReleaseWhenQuiet();
+
+    audio.SetPaused(true); // In the background nothing opens it; it opens paused after.
+    source.PlayOneShot("fixture_beep");
+    EXPECT_FALSE(audio.IsDeviceOpen());
+    source.Play();
+    EXPECT_TRUE(audio.IsDeviceOpen());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio.SetPaused(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(LogLines("Audio:"), 0);
+}
+
+TEST_F(Sounds, ADeviceThatDoesNotOpenAgainMutesWithOneLine)
+{
+    SdlAudio audio(Fixtures());
+    auto& source = audio.ScreenSource();
+    audio.OnScreenLoaded("MainMenu");
+    source.SetMusic("fixture_beep");
+    ASSERT_FALSE(audio.ReleaseWhenQuiet());
+    ASSERT_FALSE(audio.IsDeviceOpen());
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1); // The sound server went away meanwhile.
+    platform::TheJournal().recording = true;
+    source.Play();
+    source.PlayOneShot("fixture_beep");
+    source.Play();
+    EXPECT_TRUE(audio.IsMuted());
+    EXPECT_TRUE(source.IsPlaying()); // The game goes on as with no device from the start.
+    EXPECT_EQ(platform::TheJournal().sounds,
+        (std::vector<std::string> { "music MainMenu", "play fixture_beep", "music MainMenu" }));
+    ASSERT_EQ(LogLines("Audio:"), 1);
+    EXPECT_EQ(LogLines("the game runs muted"), 1);
+    EXPECT_FALSE(audio.LeaveDeviceToProcessEnd()); // Nothing is left open at the end.
 }
 
 } // namespace

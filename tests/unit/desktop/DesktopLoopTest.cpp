@@ -1,7 +1,8 @@
 // DesktopLoopTest.cpp — the window loop on SDL's dummy video driver: mouse taps through the letterbox,
-// keys, window close, and idle waits that sleep until a routine's deadline.
+// keys, window close, idle waits that sleep until a routine's deadline, and what wakes them.
 #include "platform/desktop/DesktopLoop.h"
 
+#include "../TempDir.h"
 #include "FixtureScreen.h"
 #include "engine/Engine.h"
 #include "platform/Behaviour.h"
@@ -9,12 +10,17 @@
 #include "platform/Input.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/WindowPlacement.h"
+#include "platform/standins/LinkOpener.h"
 #include "platform/store/MemoryPreferenceStore.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -286,6 +292,111 @@ TEST_F(DesktopLoop, WorkPostedFromAnotherThreadWakesTheIdleLoop)
     EXPECT_GE(poster->ranAfter, 0.29);
     EXPECT_LT(poster->ranAfter, 1.5); // Woken by the posting, not by the end of the run.
     EXPECT_LT(poster->frames, 10);
+}
+
+// Opens a link at its start with an opener that fails a moment later, and collects finished openers
+// once a frame as the stand-ins do. Nothing else is scheduled: only the opener's end can wake the loop.
+class FailingLink : public platform::AppObject {
+public:
+    explicit FailingLink(std::string opener)
+        : links(platform::LinkOpener::Mode::Open, std::move(opener))
+    {
+    }
+    ~FailingLink() override { links.onFailure = nullptr; }
+    std::string_view TypeName() const override { return "FailingLink"; }
+    void Start() override
+    {
+        links.onFailure = [this](const std::string& url) {
+            failed = url;
+            reportedAfter = double(SDL_GetTicks64() - startedAt) / 1000;
+            runningThen = links.RunningChildren();
+        };
+        startedAt = SDL_GetTicks64();
+        opened = links.Open("https://store.example/rate");
+    }
+    void Update() override
+    {
+        links.ReapChildren();
+        if (!failed.empty())
+            app::TheEngine()->End();
+    }
+    platform::LinkOpener links;
+    Uint64 startedAt = 0;
+    bool opened = false;
+    std::string failed;
+    double reportedAfter = -1;
+    std::size_t runningThen = 99;
+};
+
+TEST_F(DesktopLoop, AnOpenerThatEndsWakesTheIdleLoopAndIsReapedAtOnce)
+{
+    testsupport::TempDir scratch { "letterloom-loop" };
+    const auto opener = std::filesystem::path(scratch.path) / "opener";
+    std::ofstream(opener) << "#!/bin/sh\nsleep 0.3\nexit 3\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    auto* link
+        = static_cast<FailingLink*>(engine->AddAppObject(std::make_unique<FailingLink>(opener.string())));
+    std::string error;
+    DesktopOptions options = Options();
+    options.endAfterSeconds = 5;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_TRUE(link->opened);
+    EXPECT_EQ(link->failed, "https://store.example/rate");
+    // Reported as the opener ends, with no input, not at the end of the run; and no longer a child.
+    EXPECT_GE(link->reportedAfter, 0.29);
+    EXPECT_LT(link->reportedAfter, 1.5);
+    EXPECT_EQ(link->runningThen, 0u);
+    platform::DiscardPostedWork();
+}
+
+// Plays the screen's music with an effect over it, switches the sound off (the music stops) and, after
+// a while of nothing playing, on again; it notes whether the sound device was open meanwhile.
+class SoundSwitcher : public platform::AppObject {
+public:
+    explicit SoundSwitcher(SdlAudio& a)
+        : audio(a)
+    {
+    }
+    std::string_view TypeName() const override { return "SoundSwitcher"; }
+    void Start() override { StartRoutine(Switch()); }
+    platform::TimedRoutine Switch()
+    {
+        auto& source = audio.ScreenSource();
+        audio.OnScreenLoaded("MainMenu");
+        source.SetMusic("fixture_beep");
+        source.Play();
+        source.PlayOneShot("fixture_beep");
+        co_await platform::WaitSeconds(0.2);
+        openWhilePlaying = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        source.Stop(); // The sound switched off.
+        co_await platform::WaitSeconds(0.8); // The effect has played out.
+        openWhileOff = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        source.Play(); // Switched on again.
+        musicAgain = Mix_PlayingMusic() != 0;
+        app::TheEngine()->End();
+    }
+    SdlAudio& audio;
+    bool openWhilePlaying = false;
+    bool openWhileOff = true;
+    bool musicAgain = false;
+};
+
+TEST_F(DesktopLoop, TheSoundDeviceClosesWhileNothingPlaysAndReopensForMusic)
+{
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio(AssetLocator({ LETTERLOOM_FIXTURES_DIR }));
+    ASSERT_FALSE(audio.IsMuted());
+    auto* switcher
+        = static_cast<SoundSwitcher*>(engine->AddAppObject(std::make_unique<SoundSwitcher>(audio)));
+    std::string error;
+    DesktopOptions options = Options();
+    options.audio = &audio;
+    EXPECT_EQ(RunDesktop(*engine, error, options), 0) << error;
+    EXPECT_TRUE(switcher->openWhilePlaying);
+    // With nothing to play, no device and no mixing thread keep an idle game awake.
+    EXPECT_FALSE(switcher->openWhileOff);
+    EXPECT_TRUE(switcher->musicAgain);
+    EXPECT_FALSE(audio.IsMuted());
 }
 
 // Presses F11 once the window is up, then closes the window.

@@ -3,7 +3,14 @@
 
 #include "../CaseNames.h"
 #include "../TempDir.h"
+#include "engine/Backend.h"
+#include "engine/Engine.h"
 #include "platform/Journal.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/standins/HostSystem.h"
+#include "platform/standins/HostedAndroid.h"
+#include "platform/standins/StandInServices.h"
 
 #include <chrono>
 #include <filesystem>
@@ -67,6 +74,8 @@ protected:
         ASSERT_FALSE(scratch.path.empty());
         dir = scratch.path;
     }
+    // An opener's end posts a reap to the main thread; no frame loop runs here to take it.
+    void TearDown() override { platform::DiscardPostedWork(); }
     // An opener that writes its argument count and each argument on a line of its own.
     std::string FakeOpener(int exitStatus)
     {
@@ -133,6 +142,22 @@ TEST_F(Spawning, RefusedOrFailedLinksAreReported)
             "javascript:alert(1)", "https://store.example/x", "https://store.example/y" }));
 }
 
+TEST_F(Spawning, AnOpenerThatEndsPostsItsOwnReap)
+{
+    platform::DiscardPostedWork();
+    std::vector<std::string> failed;
+    LinkOpener opener(LinkOpener::Mode::Open, FakeOpener(3));
+    opener.onFailure = [&](const std::string& url) { failed.push_back(url); };
+    ASSERT_TRUE(opener.Open("https://store.example/x"));
+    // Nobody calls ReapChildren: the opener's end alone brings the reap to the main thread.
+    for (int i = 0; i < 500 && !platform::HasPostedWork(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(platform::HasPostedWork());
+    platform::RunPostedWork();
+    EXPECT_EQ(opener.RunningChildren(), 0u);
+    EXPECT_EQ(failed, std::vector<std::string> { "https://store.example/x" });
+}
+
 TEST(LinkRecording, HeadlessRecordsInsteadOfOpening)
 {
     TheJournal().Clear();
@@ -145,4 +170,27 @@ TEST(LinkRecording, HeadlessRecordsInsteadOfOpening)
     EXPECT_EQ(opener.RunningChildren(), 0u);
     TheJournal().Clear();
     TheJournal().recording = false;
+}
+
+// The player reads what happened in words that fit the message; the link and the reason go to the log.
+TEST(LinkFailure, ShownInThePlayersWordsWithTheLinkOnlyInTheLog)
+{
+    testsupport::TempDir scratch { "letterloom-links" };
+    std::vector<std::string> log;
+    int sink = Log::AddSink([&log](std::string_view line) { log.emplace_back(line); });
+    {
+        app::Engine engine;
+        app::ServiceOptions options;
+        options.dataDir = scratch.path.string();
+        StandInServices standIns(options, LinkOpener::Mode::Record, engine);
+        standIns.System().OpenUrl("javascript:alert(1)");
+        EXPECT_EQ(standIns.Android().CurrentToast(), std::string(LinkOpener::FailureMessage));
+        engine.Shutdown();
+    }
+    Log::RemoveSink(sink);
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                  [](const std::string& line) {
+                      return line.starts_with("Links: cannot open javascript:alert(1) (");
+                  }),
+        log.end());
 }
