@@ -150,7 +150,7 @@ void NewGameManager::Awake()
         prefs->SetInt(prefs::PauseResume, 1);
     Instance = this;
     // The physical P key types a P only where the board would take it now.
-    platform::Input::SetLetterTaker([this](char letter) { return FindLetterMove(letter).from != nullptr; });
+    platform::Input::SetLetterTaker([this](char letter) { return WouldTakeLetter(letter); });
     // The ad controller's companion lives with this screen whatever the layout holds: a closed
     // interstitial starts the level counter again only while one is there.
     if (!GetNode().GetBehaviour<ScoreTracker>())

@@ -208,8 +208,23 @@ public:
         NewLetterSlot* to = nullptr;
     };
     LetterMove FindLetterMove(char letter) const;
-    // The frame's typed letters, Backspace and Space.
+    // The frame's typed letters, Backspace and Space. Letters and Backspace that come while a tested row
+    // holds input wait in queuedKeys, in order, and are taken as soon as input opens; Space shuffles at
+    // once, as a tap on the button would. The queue is dropped whenever something other than the tested
+    // row stands in the way (KeysMayWait): a pause, a panel, an overlay, the end of the level, leaving.
     void TakeKeys();
+    // Whether keys typed now may wait for the board: only a tested row holds input, the level still has
+    // words to find, and nothing covers the board.
+    bool KeysMayWait() const;
+    // Takes one key: a letter 'a' to 'z', or QueuedBackspace.
+    void TakeKey(char key);
+    // The P key's question: whether a P typed now is a letter (placed now, or waiting for the tested
+    // row) rather than the game's P key.
+    bool WouldTakeLetter(char letter) const;
+    static constexpr char QueuedBackspace = '\b';
+    // A second and a half of fast typing; keys past it are dropped, newest first.
+    static constexpr std::size_t MaxQueuedKeys = 16;
+    std::string queuedKeys;
     void TypeLetter(char letter);
     // Backspace: the letter placed last (by a tap, a key or a drag) goes back, as a tap on it would.
     void TakeBackLastLetter();

@@ -23,6 +23,7 @@ void NewGameManager::PauseGame()
         return; // Game time must run on the screen that is coming.
     if (currentQnsSlot)
         DisableTappedSlotQns();
+    queuedKeys.clear(); // Keys typed before the pause must not land after it.
     if (auto* prefs = Prefs())
         prefs->SetInt(prefs::PauseResume, 0);
     HoldGuards();
