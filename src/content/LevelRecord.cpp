@@ -63,6 +63,19 @@ int GetGamePercent(const platform::PreferenceStore& store, int level)
     return PercentOf(store.GetStringOrEmpty(prefs::LevelDetKey(level)));
 }
 
+std::optional<int> BestPercent(const platform::PreferenceStore& store, int level)
+{
+    const std::optional<int> best = store.GetInt(prefs::LevelBestKey(level));
+    if (!best || *best < 0 || *best > 100)
+        return std::nullopt;
+    return best;
+}
+
+int ShownPercent(const platform::PreferenceStore& store, int level)
+{
+    return std::max(GetGamePercent(store, level), BestPercent(store, level).value_or(0));
+}
+
 std::vector<std::string> FoundWords(std::string_view record)
 {
     std::vector<std::string> words;
@@ -144,7 +157,13 @@ void UpdateGameDetails(platform::PreferenceStore& store, int level, bool isRepla
     const std::vector<std::string>& answersShowed)
 {
     const std::string key = prefs::LevelDetKey(level);
-    store.SetString(key, isReplay ? std::string() : RecordText(answers, answersToShow, answersShowed));
+    const std::string text = isReplay ? std::string() : RecordText(answers, answersToShow, answersShowed);
+    // Only a win is kept: a level still in progress that is replayed starts again from nothing, on the
+    // level page as well.
+    const int before = GetGamePercent(store, level);
+    if (before == 100 && PercentOf(text) < before && BestPercent(store, level).value_or(0) < before)
+        store.SetInt(prefs::LevelBestKey(level), before);
+    store.SetString(key, text);
     platform::Log::Info(
         "SavedMainGame UpdateGameDetails -- " + std::to_string(level) + " -- " + store.GetStringOrEmpty(key));
 }

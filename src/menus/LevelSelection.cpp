@@ -186,15 +186,17 @@ void LevelSelection::CreateLevelButtons()
         if (lv <= n && b.OnBlockPressed.SubscriberCount() == 0)
             b.OnBlockPressed.Subscribe([this](LevelContainer* c) { GoToGame(*c); });
 
+        // The record is the level's progress now; the best kept beside it is what the level page shows
+        // where a replay has lowered the record of a win.
         const bool hasRecord = prefs && prefs->HasKey(prefs::LevelDetKey(lv));
-        if (hasRecord) {
-            const int percent = GetGamePercent(lv);
+        if (hasRecord || (prefs && progress::BestPercent(*prefs, lv))) {
+            const int percent = progress::ShownPercent(*prefs, lv);
             b.PercentCount(percent);
             if (ui::Node* t = node.FindPath(PercentPath); t && t->label)
                 t->label->text = std::to_string(percent) + "%";
         } else
             b.PercentCount(0);
-        b.ShowCardLook(hasRecord);
+        b.ShowCardLook(hasRecord, GetGamePercent(lv));
         node.scale = 1;
     }
     SetInteractable(nextBtn, pageNumber < PageCount());
