@@ -70,6 +70,13 @@ struct CountLabels {
 };
 CountLabels SetPercentageCounter(std::size_t total, std::size_t unfound);
 
+// A level won in its last second: the well-done panel unlocks the next level a second after the last
+// word, so a game ended inside that second (killed, the tab closed) leaves the level complete and still
+// the next to play. When the record of level "NextLevel" holds every answer of its puzzle on the loaded
+// list, this unlocks the level after it as the panel would (nothing else a win or a continue moves is
+// touched), saves, logs one line and answers true. Needs the level list loaded (GlobalData::levels).
+bool SettleUnsavedWin(platform::PreferenceStore& store);
+
 // "NextLevel" as the game uses it: 1 when absent, and 1 for a damaged value of 0 or below. The key
 // itself is never rewritten here.
 int ReadNextLevel(const platform::PreferenceStore& store);

@@ -147,6 +147,9 @@ void GameMenu::Start()
     Show(level, false);
     isLevelActive = false;
     GlobalData::levels = WordsJson::GetLevels();
+    // A win whose unlock never landed counts now, before Play and the level page read the next level.
+    if (auto* prefs = Prefs(); prefs && progress::SettleUnsavedWin(*prefs))
+        GlobalData::nextLevel = progress::ReadNextLevel(*prefs);
 
     if (playLevelText) {
         const int levels = static_cast<int>(GlobalData::levels.size());
