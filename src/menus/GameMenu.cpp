@@ -191,6 +191,12 @@ void GameMenu::PlayButtonSound()
         audioSource->Stop();
 }
 
+void GameMenu::PlayLockedSound()
+{
+    if (audioSource && SoundSetting() == 1)
+        audioSource->PlayOneShot(lockedSound);
+}
+
 void GameMenu::PlayBgm()
 {
     if (SoundSetting() == 1) {
