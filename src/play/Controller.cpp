@@ -112,6 +112,11 @@ void NewGameManager::BindDesignerFields(ui::Node& root)
     foundWordsArea = Need(root, "foundWordsArea", "the found words are not shown");
     foundWordTemplate = Need(root, "foundWordTemplate", "the found words are not shown");
     infoText = Need(root, "infoText", "the key map is not shown");
+    pauseNote = NeedLabel(root, "pauseNote", "a restart is not confirmed on the pause panel");
+    if (pauseNote) {
+        pauseNoteText = pauseNote->text;
+        pauseNoteColor = pauseNote->color;
+    }
     keyMap = Need(root, "keyMap", "the key map is not shown");
 }
 

@@ -359,6 +359,13 @@ public:
     platform::TimedRoutine InitRestart();
     void RestartPuzzle();
     void ReGameButtonHandler();
+    // The pause panel's own line: its layout text while the panel is up, and after a restart, which
+    // changes the board behind the panel and nothing on it, a line that says the board is set out again.
+    ui::Label* pauseNote = nullptr;
+    std::string pauseNoteText; // The layout's text, put back whenever the panel opens.
+    ui::Color pauseNoteColor;
+    static constexpr const char* RestartedNote
+        = "Restarted: every letter is back in its row.";
     // Set once Home or replay has asked for another screen: until the load at the next frame the old
     // screen still takes taps and keys, and a pause then would stop game time for the next screen.
     bool isLeaving = false;

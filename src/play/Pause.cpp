@@ -28,6 +28,10 @@ void NewGameManager::PauseGame()
         prefs->SetInt(prefs::PauseResume, 0);
     HoldGuards();
     isPaused = true;
+    if (pauseNote) {
+        pauseNote->text = pauseNoteText;
+        pauseNote->color = pauseNoteColor;
+    }
     Show(PausePanel, true);
     EaseInPanel(PausePanel);
     gameState = GameState::Paused;
