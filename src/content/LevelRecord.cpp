@@ -210,9 +210,9 @@ bool SettleUnsavedWin(platform::PreferenceStore& store)
     const int next = after != 0 ? after : level + 1;
     store.SetInt(prefs::NextLevel, next);
     store.Save();
-    platform::Log::Info("MainMenu: level " + std::to_string(level)
-        + " was won but the game ended before level " + std::to_string(next)
-        + " was unlocked; it is open now");
+    platform::Log::Info("MainMenu: level " + std::to_string(level) + " was won but level "
+        + std::to_string(next)
+        + " was never unlocked (the game or the level ended before the well-done panel); it is open now");
     return true;
 }
 
