@@ -222,7 +222,7 @@ public:
     // row) rather than the game's P key.
     bool WouldTakeLetter(char letter) const;
     static constexpr char QueuedBackspace = '\b';
-    // A second and a half of fast typing; keys past it are dropped, newest first.
+    // About a second and a half of fast typing; keys that come once it is full are dropped.
     static constexpr std::size_t MaxQueuedKeys = 16;
     std::string queuedKeys;
     void TypeLetter(char letter);
@@ -364,8 +364,7 @@ public:
     ui::Label* pauseNote = nullptr;
     std::string pauseNoteText; // The layout's text, put back whenever the panel opens.
     ui::Color pauseNoteColor;
-    static constexpr const char* RestartedNote
-        = "Restarted: every letter is back in its row.";
+    static constexpr const char* RestartedNote = "Restarted: every letter is back in its row.";
     // Set once Home or replay has asked for another screen: until the load at the next frame the old
     // screen still takes taps and keys, and a pause then would stop game time for the next screen.
     bool isLeaving = false;
