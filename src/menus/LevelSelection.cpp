@@ -193,7 +193,8 @@ void LevelSelection::CreateLevelButtons()
         if (lv < n)
             picture = "imgWon";
         else if (lv == n)
-            picture = (n == lastLevel && GetGamePercent(lv) == 100) ? "imgWon" : "imgOpen";
+            picture = (n == lastLevel && prefs && progress::ShownPercent(*prefs, lv) == 100) ? "imgWon"
+                                                                                             : "imgOpen";
         if (ui::Node* p = node.FindPath(std::string(StatusFolder) + picture))
             p->SetActive(true);
         if (lv <= n && b.OnBlockPressed.SubscriberCount() == 0)
