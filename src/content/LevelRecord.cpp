@@ -1,7 +1,9 @@
 // LevelRecord.cpp — reading and writing the per-level progress record.
 #include "content/LevelRecord.h"
 
+#include "content/Catalogue.h"
 #include "content/PrefKeys.h"
+#include "content/WordsJson.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -45,6 +47,27 @@ namespace {
 
     std::string_view Head(std::string_view record) { return record.substr(0, record.find('|')); }
 
+    // The words after the first "|", up to a further "|", split at "_"; none for an empty list.
+    std::vector<std::string> ListedWords(std::string_view record)
+    {
+        std::vector<std::string> words;
+        auto bar = record.find('|');
+        if (bar == std::string_view::npos)
+            return words;
+        std::string_view list = record.substr(bar + 1);
+        list = list.substr(0, list.find('|'));
+        if (list.empty())
+            return words;
+        for (;;) {
+            auto underscore = list.find('_');
+            words.emplace_back(list.substr(0, underscore));
+            if (underscore == std::string_view::npos)
+                break;
+            list.remove_prefix(underscore + 1);
+        }
+        return words;
+    }
+
 } // namespace
 
 int PercentOf(std::string_view record)
@@ -63,6 +86,19 @@ int GetGamePercent(const platform::PreferenceStore& store, int level)
     return PercentOf(store.GetStringOrEmpty(prefs::LevelDetKey(level)));
 }
 
+std::optional<int> BestPercent(const platform::PreferenceStore& store, int level)
+{
+    const std::optional<int> best = store.GetInt(prefs::LevelBestKey(level));
+    if (!best || *best < 0 || *best > 100)
+        return std::nullopt;
+    return best;
+}
+
+int ShownPercent(const platform::PreferenceStore& store, int level)
+{
+    return std::max(GetGamePercent(store, level), BestPercent(store, level).value_or(0));
+}
+
 std::vector<std::string> FoundWords(std::string_view record)
 {
     std::vector<std::string> words;
@@ -74,21 +110,7 @@ std::vector<std::string> FoundWords(std::string_view record)
     } else if (!record.empty()) {
         return words; // "|ant": words without counts is no record the game writes.
     }
-    auto bar = record.find('|');
-    if (bar == std::string_view::npos)
-        return words;
-    std::string_view list = record.substr(bar + 1);
-    list = list.substr(0, list.find('|'));
-    if (list.empty())
-        return words;
-    for (;;) {
-        auto underscore = list.find('_');
-        words.emplace_back(list.substr(0, underscore));
-        if (underscore == std::string_view::npos)
-            break;
-        list.remove_prefix(underscore + 1);
-    }
-    return words;
+    return ListedWords(record);
 }
 
 void GetWordsDet(const platform::PreferenceStore& store, int level, std::vector<std::string>& answersShowed)
@@ -144,7 +166,13 @@ void UpdateGameDetails(platform::PreferenceStore& store, int level, bool isRepla
     const std::vector<std::string>& answersShowed)
 {
     const std::string key = prefs::LevelDetKey(level);
-    store.SetString(key, isReplay ? std::string() : RecordText(answers, answersToShow, answersShowed));
+    const std::string text = isReplay ? std::string() : RecordText(answers, answersToShow, answersShowed);
+    // Only a win is kept: a level still in progress that is replayed starts again from nothing, on the
+    // level page as well.
+    const int before = GetGamePercent(store, level);
+    if (before == 100 && PercentOf(text) < before && BestPercent(store, level).value_or(0) < before)
+        store.SetInt(prefs::LevelBestKey(level), before);
+    store.SetString(key, text);
     platform::Log::Info(
         "SavedMainGame UpdateGameDetails -- " + std::to_string(level) + " -- " + store.GetStringOrEmpty(key));
 }
@@ -160,6 +188,32 @@ CountLabels SetPercentageCounter(std::size_t total, std::size_t unfound)
         std::to_string(percent) + "%",
         std::to_string(found) + "/" + std::to_string(all),
     };
+}
+
+bool SettleUnsavedWin(platform::PreferenceStore& store)
+{
+    const int level = ReadNextLevel(store);
+    if (PercentOf(store.GetStringOrEmpty(prefs::LevelDetKey(level))) != 100 || !catalogue::FindLevel(level))
+        return false;
+    // Complete by its counts is not enough: a record kept from an earlier list's puzzle at this level
+    // never wins the level by itself. Every answer of the puzzle must be among its words.
+    const std::optional<Word> puzzle = WordsJson::GetWordFromId(level);
+    if (!puzzle || puzzle->correct_options.empty())
+        return false;
+    const std::vector<std::string> found = ListedWords(store.GetStringOrEmpty(prefs::LevelDetKey(level)));
+    for (const std::string& answer : puzzle->correct_options)
+        if (std::find(found.begin(), found.end(), answer) == found.end())
+            return false;
+    // As the well-done panel unlocks: a number the list skips is passed over, and past the last level
+    // the number goes one beyond it.
+    const int after = catalogue::LevelAfter(level);
+    const int next = after != 0 ? after : level + 1;
+    store.SetInt(prefs::NextLevel, next);
+    store.Save();
+    platform::Log::Info("MainMenu: level " + std::to_string(level) + " was won but level "
+        + std::to_string(next)
+        + " was never unlocked (the game or the level ended before the well-done panel); it is open now");
+    return true;
 }
 
 int ReadNextLevel(const platform::PreferenceStore& store)

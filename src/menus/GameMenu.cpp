@@ -147,6 +147,9 @@ void GameMenu::Start()
     Show(level, false);
     isLevelActive = false;
     GlobalData::levels = WordsJson::GetLevels();
+    // A win whose unlock never landed counts now, before Play and the level page read the next level.
+    if (auto* prefs = Prefs(); prefs && progress::SettleUnsavedWin(*prefs))
+        GlobalData::nextLevel = progress::ReadNextLevel(*prefs);
 
     if (playLevelText) {
         const int levels = static_cast<int>(GlobalData::levels.size());
@@ -186,6 +189,12 @@ void GameMenu::PlayButtonSound()
         audioSource->PlayOneShot(buttonClick);
     else
         audioSource->Stop();
+}
+
+void GameMenu::PlayLockedSound()
+{
+    if (audioSource && SoundSetting() == 1)
+        audioSource->PlayOneShot(lockedSound);
 }
 
 void GameMenu::PlayBgm()

@@ -44,6 +44,8 @@ public:
 
     // A click: the button sound when "Sound" is 1, otherwise the menu's source is stopped.
     void PlayButtonSound();
+    // The answer to a tap on something that cannot be used yet (a locked level), where sound is on.
+    void PlayLockedSound();
     // Music and the switch's label from "Sound".
     void PlayBgm();
     void StopAudio();
@@ -87,6 +89,7 @@ public:
     ui::Node* contentMoreGames = nullptr;
     ui::Label* soundOnOffText = nullptr;
     std::string buttonClick = "buttonClick"; // The click clip.
+    std::string lockedSound = "wrongWordSound"; // The play screen's "no": two soft falling tones.
     std::string menuMusic = "MainMenuMusic"; // The music clip of audioSource.
     platform::AudioSource* audioSource = nullptr; // The screen's source; null without audio.
     bool isFocus = false;

@@ -89,15 +89,16 @@ void LevelContainer::SetProgressBar(float percent)
         progressBarSlider->value = percent;
 }
 
-void LevelContainer::ShowCardLook(bool hasRecord)
+void LevelContainer::ShowCardLook(bool hasRecord, int recordPercent)
 {
     // A copy is reused when its page comes back, so every part of the look is set each time.
     const bool locked = lockedImage && lockedImage->ActiveSelf();
     const bool won = !locked && wonImage && wonImage->ActiveSelf();
     const bool open = !locked && !won && unLockedImage && unLockedImage->ActiveSelf();
     // The medal means "won once" and stays; a record below 100 % on a won level is the progress of a
-    // replay under way, so it gets the replay mark rather than reading as the level's own score.
-    const bool replaying = won && hasRecord && percentCount < 100;
+    // replay under way, so it gets the replay mark. The percent shown is the level's best, which a
+    // replay does not lower, so it reads as complete where it is 100.
+    const bool replaying = won && hasRecord && recordPercent < 100;
     if (card && card->image)
         card->image->color = locked ? LockedCardColour : CardColour;
     if (levelNum)
@@ -110,5 +111,5 @@ void LevelContainer::ShowCardLook(bool hasRecord)
     if (percentRow)
         percentRow->SetActive(!locked);
     if (percentText)
-        percentText->color = (won && !replaying) ? CompleteColour : ProgressColour;
+        percentText->color = (won && (!hasRecord || percentCount == 100)) ? CompleteColour : ProgressColour;
 }

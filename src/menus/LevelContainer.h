@@ -36,9 +36,10 @@ public:
     void AddUnLockedImage();
     void AddWonImage();
     void SetProgressBar(float percent);
-    // Draws the card for the status picture now shown and the level's record: a locked level dimmed, the
-    // level to play ringed, a won level's medal kept and a replay's progress marked as a replay.
-    void ShowCardLook(bool hasRecord);
+    // Draws the card for the status picture now shown and the level's record (whether there is one, and
+    // its own percentage, which may be below the percent shown): a locked level dimmed, the level to
+    // play ringed, a won level's medal kept and a replay under way marked as a replay.
+    void ShowCardLook(bool hasRecord, int recordPercent);
 
     // Raised with this button when it is tapped; with no listener nothing happens.
     ui::Event<LevelContainer*> OnBlockPressed;

@@ -64,6 +64,9 @@ void LevelSelection::Awake()
     levelSoundIcon = Designer(page, "levelSoundIcon", "showing the sound setting on the page");
     if (ui::Node* n = Designer(page, "pageText", "the page caption"))
         pageText = n->Get<ui::Label>();
+    levelMessage = Designer(page, "levelMessage", "the locked-level message");
+    if (ui::Node* n = levelMessage ? levelMessage->Find("levelMessageText") : nullptr)
+        levelMessageText = n->Get<ui::Label>();
     ui::Node* screen = &page;
     while (screen->Parent())
         screen = screen->Parent();
@@ -109,6 +112,14 @@ void LevelSelection::KeepButtonsAround(int page)
         ui::Node* copy = ui::Node::Instantiate(*levelContainer, *inactiveObject);
         button = std::make_unique<LevelContainer>(*copy);
         button->Level(GlobalData::levels[static_cast<std::size_t>(lv - 1)].id);
+        // A locked level takes the tap without starting anything (its OnBlockPressed has no listener),
+        // and answers it here. Decided at the tap: the button outlives changes of the level to play.
+        const int level = button->Level();
+        if (ui::Node& card = button->TapTarget(); card.button)
+            card.button->onClick.Subscribe([this, level](ui::Node*) {
+                if (level > GlobalData::nextLevel)
+                    ShowLockedLevel();
+            });
         copy->SetActive(false);
         byNode.emplace(copy, button.get());
     }
@@ -128,6 +139,8 @@ void LevelSelection::OnDisable()
 {
     // A hidden page's pending sound flip is dropped: it must not happen later, at the page's next showing.
     StopAllRoutines();
+    if (levelMessage)
+        levelMessage->SetActive(false); // Its hiding routine has just been stopped.
 }
 
 void LevelSelection::Start()
@@ -180,21 +193,24 @@ void LevelSelection::CreateLevelButtons()
         if (lv < n)
             picture = "imgWon";
         else if (lv == n)
-            picture = (n == lastLevel && GetGamePercent(lv) == 100) ? "imgWon" : "imgOpen";
+            picture = (n == lastLevel && prefs && progress::ShownPercent(*prefs, lv) == 100) ? "imgWon"
+                                                                                             : "imgOpen";
         if (ui::Node* p = node.FindPath(std::string(StatusFolder) + picture))
             p->SetActive(true);
         if (lv <= n && b.OnBlockPressed.SubscriberCount() == 0)
             b.OnBlockPressed.Subscribe([this](LevelContainer* c) { GoToGame(*c); });
 
+        // The record is the level's progress now; the best kept beside it is what the level page shows
+        // where a replay has lowered the record of a win.
         const bool hasRecord = prefs && prefs->HasKey(prefs::LevelDetKey(lv));
-        if (hasRecord) {
-            const int percent = GetGamePercent(lv);
+        if (hasRecord || (prefs && progress::BestPercent(*prefs, lv))) {
+            const int percent = progress::ShownPercent(*prefs, lv);
             b.PercentCount(percent);
             if (ui::Node* t = node.FindPath(PercentPath); t && t->label)
                 t->label->text = std::to_string(percent) + "%";
         } else
             b.PercentCount(0);
-        b.ShowCardLook(hasRecord);
+        b.ShowCardLook(hasRecord, GetGamePercent(lv));
         node.scale = 1;
     }
     SetInteractable(nextBtn, pageNumber < PageCount());
@@ -319,6 +335,27 @@ void LevelSelection::GoToGame(LevelContainer& levelToPlay)
     GlobalData::level = lv;
     if (auto* screens = platform::Current().screens)
         screens->Load("GamePlay");
+}
+
+void LevelSelection::ShowLockedLevel()
+{
+    if (GameMenu::Instance)
+        GameMenu::Instance->PlayLockedSound();
+    if (!levelMessage)
+        return;
+    if (levelMessageText)
+        levelMessageText->text
+            = "Finish level " + std::to_string(catalogue::LevelToPlay(GlobalData::nextLevel)) + " first";
+    levelMessage->SetActive(true);
+    StopRoutine(levelMessageRoutine);
+    levelMessageRoutine = StartRoutine(HideLevelMessage());
+}
+
+platform::TimedRoutine LevelSelection::HideLevelMessage()
+{
+    co_await platform::WaitSeconds(LockedMessageSeconds);
+    if (levelMessage)
+        levelMessage->SetActive(false);
 }
 
 void LevelSelection::Dump(platform::DumpWriter& out) const

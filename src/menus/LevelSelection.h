@@ -53,6 +53,10 @@ public:
     void PlayOneShot();
     int GetGamePercent(int level) const;
     void GoToGame(LevelContainer& levelToPlay);
+    // A tap on a locked level: the menu's locked sound and, for LockedMessageSeconds over the page,
+    // "Finish level N first" with N the level to play. It starts nothing.
+    void ShowLockedLevel();
+    static constexpr double LockedMessageSeconds = 2.0;
 
     int LevelCount() const;
     int PageCount() const; // The levels divided by 20, rounded up.
@@ -72,6 +76,8 @@ public:
     ui::Node* levelSoundButton = nullptr; // The page's own sound button; it and its icon show "Sound".
     ui::Node* levelSoundIcon = nullptr;
     ui::Label* pageText = nullptr; // "2 / 3".
+    ui::Node* levelMessage = nullptr; // The pill over the page that answers a tap on a locked level.
+    ui::Label* levelMessageText = nullptr;
 
     static constexpr const char* SoundOnPicture = "UI_Icon_SoundOn";
     static constexpr const char* SoundOffPicture = "UI_Icon_SoundOff";
@@ -80,6 +86,8 @@ private:
     void ShowSoundSetting();
     void RefreshGrid();
     platform::TimedRoutine FlipSound();
+    platform::TimedRoutine HideLevelMessage();
+    platform::RoutineId levelMessageRoutine = 0;
     std::unique_ptr<ui::Node> parkedButtons; // Owns inactiveObject and the buttons parked there.
     std::unordered_map<const ui::Node*, const LevelContainer*> byNode;
     // Makes the buttons of `page` and its neighbours (parked) and destroys those of other levels.

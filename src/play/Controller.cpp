@@ -112,6 +112,11 @@ void NewGameManager::BindDesignerFields(ui::Node& root)
     foundWordsArea = Need(root, "foundWordsArea", "the found words are not shown");
     foundWordTemplate = Need(root, "foundWordTemplate", "the found words are not shown");
     infoText = Need(root, "infoText", "the key map is not shown");
+    pauseNote = NeedLabel(root, "pauseNote", "a restart is not confirmed on the pause panel");
+    if (pauseNote) {
+        pauseNoteText = pauseNote->text;
+        pauseNoteColor = pauseNote->color;
+    }
     keyMap = Need(root, "keyMap", "the key map is not shown");
 }
 
@@ -150,7 +155,7 @@ void NewGameManager::Awake()
         prefs->SetInt(prefs::PauseResume, 1);
     Instance = this;
     // The physical P key types a P only where the board would take it now.
-    platform::Input::SetLetterTaker([this](char letter) { return FindLetterMove(letter).from != nullptr; });
+    platform::Input::SetLetterTaker([this](char letter) { return WouldTakeLetter(letter); });
     // The ad controller's companion lives with this screen whatever the layout holds: a closed
     // interstitial starts the level counter again only while one is there.
     if (!GetNode().GetBehaviour<ScoreTracker>())

@@ -92,6 +92,11 @@ void NewGameManager::Dump(platform::DumpWriter& out) const
     ColorField(out, "lerpedColor", lerpedColor);
     out.Field("playCount", playCount);
     out.Field("toastString", toastString);
+    out.Key("queuedKeys");
+    out.BeginArray();
+    for (char key : queuedKeys)
+        out.String(key == QueuedBackspace ? std::string("backspace") : std::string(1, key));
+    out.EndArray();
     out.EndObject();
     out.StringList("foundWords", foundwords::Shown(answers, answersToShow));
     Row(out, "question", questionContent, false);

@@ -67,16 +67,62 @@ NewGameManager::LetterMove NewGameManager::FindLetterMove(char letter) const
     return move;
 }
 
+bool NewGameManager::KeysMayWait() const
+{
+    if (!(isBlinking || isRemoving) || isPaused || isLeaving || answersToShow.empty())
+        return false;
+    for (const ui::Panel* panel : panels)
+        if (panel->isActive || (*panel && (*panel)->ActiveInHierarchy()))
+            return false;
+    // A full-screen ad or the share sheet over the board: the answer row is what a key would fill.
+    const std::vector<NewLetterSlot*> row = RowSlots(answerContent);
+    return !row.empty() && TapReaches(row.front()->GetNode());
+}
+
 void NewGameManager::TakeKeys()
 {
+    // Closed for another reason than the tested row: what waited does nothing, now or later.
+    if (!IsInputOpen() && !KeysMayWait())
+        queuedKeys.clear();
     // A copy: the taps must not see the frame's letters change under them.
-    const std::string typed(platform::Input::Typed());
-    for (char letter : typed)
-        TypeLetter(letter);
+    std::string keys(platform::Input::Typed());
     if (platform::Input::GetKeyDown(platform::Key::Backspace))
-        TakeBackLastLetter();
+        keys += QueuedBackspace;
+    // What waits goes first, then this frame's keys behind it, each as long as input stays open: a
+    // word completed on the way closes it again, and the rest waits for the next row.
+    for (char key : keys)
+        if (queuedKeys.size() < MaxQueuedKeys)
+            queuedKeys += key;
+    std::size_t taken = 0;
+    while (taken < queuedKeys.size() && IsInputOpen())
+        TakeKey(queuedKeys[taken++]);
+    queuedKeys.erase(0, taken);
+    if (!queuedKeys.empty() && !KeysMayWait())
+        queuedKeys.clear(); // The row just completed the level, or the keys came under a panel.
     if (platform::Input::GetKeyDown(platform::Key::Space))
         ShuffleFromKey();
+}
+
+void NewGameManager::TakeKey(char key)
+{
+    if (key == QueuedBackspace)
+        TakeBackLastLetter();
+    else
+        TypeLetter(key);
+}
+
+bool NewGameManager::WouldTakeLetter(char letter) const
+{
+    if (FindLetterMove(letter).from)
+        return true;
+    // While the row is tested every question tile comes back, so any tile with the letter will do.
+    if (!KeysMayWait())
+        return false;
+    const std::string wanted(1, ExtensionClass::ToUpper(letter));
+    for (NewLetterSlot* q : RowSlots(questionContent))
+        if (q->questionBlock.Letter() == wanted)
+            return true;
+    return false;
 }
 
 void NewGameManager::TypeLetter(char letter)

@@ -208,8 +208,23 @@ public:
         NewLetterSlot* to = nullptr;
     };
     LetterMove FindLetterMove(char letter) const;
-    // The frame's typed letters, Backspace and Space.
+    // The frame's typed letters, Backspace and Space. Letters and Backspace that come while a tested row
+    // holds input wait in queuedKeys, in order, and are taken as soon as input opens; Space shuffles at
+    // once, as a tap on the button would. The queue is dropped whenever something other than the tested
+    // row stands in the way (KeysMayWait): a pause, a panel, an overlay, the end of the level, leaving.
     void TakeKeys();
+    // Whether keys typed now may wait for the board: only a tested row holds input, the level still has
+    // words to find, and nothing covers the board.
+    bool KeysMayWait() const;
+    // Takes one key: a letter 'a' to 'z', or QueuedBackspace.
+    void TakeKey(char key);
+    // The P key's question: whether a P typed now is a letter (placed now, or waiting for the tested
+    // row) rather than the game's P key.
+    bool WouldTakeLetter(char letter) const;
+    static constexpr char QueuedBackspace = '\b';
+    // About a second and a half of fast typing; keys that come once it is full are dropped.
+    static constexpr std::size_t MaxQueuedKeys = 16;
+    std::string queuedKeys;
     void TypeLetter(char letter);
     // Backspace: the letter placed last (by a tap, a key or a drag) goes back, as a tap on it would.
     void TakeBackLastLetter();
@@ -344,6 +359,12 @@ public:
     platform::TimedRoutine InitRestart();
     void RestartPuzzle();
     void ReGameButtonHandler();
+    // The pause panel's own line: its layout text while the panel is up, and after a restart, which
+    // changes the board behind the panel and nothing on it, a line that says the board is set out again.
+    ui::Label* pauseNote = nullptr;
+    std::string pauseNoteText; // The layout's text, put back whenever the panel opens.
+    ui::Color pauseNoteColor;
+    static constexpr const char* RestartedNote = "Restarted: every letter is back in its row.";
     // Set once Home or replay has asked for another screen: until the load at the next frame the old
     // screen still takes taps and keys, and a pause then would stop game time for the next screen.
     bool isLeaving = false;

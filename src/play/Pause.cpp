@@ -23,10 +23,15 @@ void NewGameManager::PauseGame()
         return; // Game time must run on the screen that is coming.
     if (currentQnsSlot)
         DisableTappedSlotQns();
+    queuedKeys.clear(); // Keys typed before the pause must not land after it.
     if (auto* prefs = Prefs())
         prefs->SetInt(prefs::PauseResume, 0);
     HoldGuards();
     isPaused = true;
+    if (pauseNote) {
+        pauseNote->text = pauseNoteText;
+        pauseNote->color = pauseNoteColor;
+    }
     Show(PausePanel, true);
     EaseInPanel(PausePanel);
     gameState = GameState::Paused;

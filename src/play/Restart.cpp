@@ -8,6 +8,11 @@
 #include "platform/TimedRoutine.h"
 #include "play/NewGameManager.h"
 
+namespace {
+// The found-word green of the menus' palette, on the panel's cream card.
+const ui::Color RestartedNoteColour = ui::Color::FromBytes(0x2E, 0x7D, 0x5B);
+}
+
 void NewGameManager::PuzzleRestart()
 {
     PlayButtonSound();
@@ -42,6 +47,11 @@ void NewGameManager::RestartPuzzle()
         return;
     }
     SetGameField();
+    // The board changed behind the panel, which stays up: its own line says so.
+    if (pauseNote && isPaused) {
+        pauseNote->text = RestartedNote;
+        pauseNote->color = RestartedNoteColour;
+    }
 }
 
 void NewGameManager::ReGameButtonHandler()

@@ -544,8 +544,9 @@ void HostedAndroid::CopyShareText()
     if (clipboard)
         clipboard(shareText);
     Log::Info("Share: the text was copied to the clipboard");
-    // Picking a target ends the share sheet, as on a phone.
+    // Picking a target ends the share sheet, as on a phone, and the phone says that it copied.
     CloseChooser();
+    ShowToast(std::string(CopiedToast), ShortToastSeconds, true);
 }
 
 void HostedAndroid::CloseChooser()

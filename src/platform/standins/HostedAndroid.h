@@ -26,7 +26,8 @@ namespace platform {
 //   queue and show one after the other, as on a phone;
 // - starting a share intent (directly or through a chooser) opens `shareChooser` with
 //   `copyShareTextButton` and `closeShareChooserButton`. Like the share sheet, it takes the focus
-//   while it is open: onFocusChange(false) when it opens, onFocusChange(true) when it closes.
+//   while it is open: onFocusChange(false) when it opens, onFocusChange(true) when it closes. Its copy
+//   closes it and shows the toast "Copied".
 // Built without Android (--no-android), IsAndroid() is false and every lookup fails.
 class HostedAndroid final : public AndroidBridge, public AppObject {
 public:
@@ -67,6 +68,8 @@ public:
     // like a toast but is not one of the game's toasts, so it is not journalled as one.
     void ShowMessage(std::string text);
 
+    // The toast that answers the chooser's copy.
+    static constexpr std::string_view CopiedToast = "Copied";
     static constexpr double ShortToastSeconds = 2.0;
     static constexpr double LongToastSeconds = 3.5;
     // Toasts sit in the band of y 1080 to 1170 (reference pixels), above the banner's bottom 100,

@@ -6,6 +6,7 @@
 #include "platform/store/MemoryPreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,78 @@ TEST_F(LevelRecordStore, ACompletedLevelReplayedDropsToItsNewProgress)
     shown.push_back("tea");
     progress::UpdateGameDetails(store, 2, false, answers, { "eat", "ate" }, shown);
     EXPECT_EQ(store.GetString("LevelDet-2"), "1/3|tea");
+}
+
+// A won level played again keeps its best beside the record, so the level page does not lose the win;
+// the record itself follows the replay as before.
+TEST_F(LevelRecordStore, AWonLevelKeepsItsBestBesideTheReplaysRecord)
+{
+    const Words answers = { "saw", "was" };
+    struct Case {
+        const char* name;
+        const char* before; // The record before the write; nullptr: none.
+        bool isReplay;
+        Words toShow, showed; // The board at the write.
+        const char* after;
+        int shown; // ShownPercent after the write.
+        bool bestKept;
+    };
+    const Case cases[] = {
+        // name                          before        replay unfound  found  after     shown best
+        { "first word of a replay", "2/2|saw_was", false, { "was" }, { "saw" }, "1/2|saw", 100, true },
+        { "replay from the pause panel", "2/2|saw_was", true, answers, {}, "", 100, true },
+        { "a level still in progress", "1/2|saw", true, answers, {}, "", 0, false },
+        { "first word, no record", nullptr, false, { "was" }, { "saw" }, "1/2|saw", 50, false },
+        { "the win itself", "1/2|saw", false, {}, { "saw", "was" }, "2/2|saw_was", 100, false },
+        { "a malformed record", "2/x|saw_was", false, { "was" }, { "saw" }, "1/2|saw", 50, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MemoryPreferenceStore fresh;
+        if (c.before)
+            fresh.SetString("LevelDet-1", c.before);
+        progress::UpdateGameDetails(fresh, 1, c.isReplay, answers, c.toShow, c.showed);
+        EXPECT_EQ(fresh.GetString("LevelDet-1"), c.after);
+        EXPECT_EQ(progress::ShownPercent(fresh, 1), c.shown);
+        EXPECT_EQ(fresh.HasKey("LevelBest-1"), c.bestKept);
+        EXPECT_EQ(progress::GetGamePercent(fresh, 1), progress::PercentOf(c.after)); // The record's rule.
+    }
+
+    // Won again on the replay: the best stays, the record is complete once more.
+    store.SetString("LevelDet-1", "2/2|saw_was");
+    progress::UpdateGameDetails(store, 1, false, answers, { "was" }, { "saw" });
+    progress::UpdateGameDetails(store, 1, false, answers, {}, { "saw", "was" });
+    EXPECT_EQ(store.GetString("LevelDet-1"), "2/2|saw_was");
+    EXPECT_EQ(progress::ShownPercent(store, 1), 100);
+}
+
+TEST_F(LevelRecordStore, AMalformedBestReadsAsAbsent)
+{
+    store.SetString("LevelDet-3", "1/4|tea");
+    struct {
+        const char* name;
+        std::optional<int> asInt;
+        const char* asText;
+        std::optional<int> best;
+        int shown;
+    } cases[] = {
+        { "none: a store from before the best was kept", std::nullopt, nullptr, std::nullopt, 25 },
+        { "kept", 100, nullptr, 100, 100 },
+        { "below the record", 10, nullptr, 10, 25 },
+        { "above 100", 101, nullptr, std::nullopt, 25 },
+        { "negative", -1, nullptr, std::nullopt, 25 },
+        { "of the wrong type", std::nullopt, "100", std::nullopt, 25 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteKey("LevelBest-3");
+        if (c.asInt)
+            store.SetInt("LevelBest-3", *c.asInt);
+        if (c.asText)
+            store.SetString("LevelBest-3", c.asText);
+        EXPECT_EQ(progress::BestPercent(store, 3), c.best);
+        EXPECT_EQ(progress::ShownPercent(store, 3), c.shown);
+    }
 }
 
 TEST(LevelRecord, CountLabels)

@@ -19,16 +19,19 @@ struct Card {
     const char* state; // What a player should read on the card.
     bool dimmed, ringed, replayMark, percentShown;
     ui::Color percentColour;
+    const char* text; // What the percent label reads.
 };
 
 TEST_F(MenuWorld, EachLevelCardIsDrawnForItsState)
 {
-    // The next level is 25: 21-24 are won, 25 is the level to play, 26 on are locked.
-    prefs.SetInt("NextLevel", 25);
+    // The next level is 26: 21-25 are won, 26 is the level to play, 27 on are locked.
+    prefs.SetInt("NextLevel", 26);
     prefs.SetString("LevelDet-21", "4/4|tea_eat_ate_eta");
     prefs.SetString("LevelDet-22", "3/4|tea_eat_ate"); // Won, then played again: three words found so far.
     prefs.SetString("LevelDet-24", ""); // Won, then restarted on a replay: 0 %.
-    prefs.SetString("LevelDet-25", "1/3|art");
+    prefs.SetString("LevelDet-25", "1/4|tea"); // Won, then played again, the win kept beside the record.
+    prefs.SetInt("LevelBest-25", 100);
+    prefs.SetString("LevelDet-26", "1/3|art");
     prefs.SetString("LevelDet-30", "1/3|art"); // A record left on a level that is locked now.
     OpenMenu("levels45");
     TapOperation("LoadLevel");
@@ -36,14 +39,15 @@ TEST_F(MenuWorld, EachLevelCardIsDrawnForItsState)
     ASSERT_NE(Page(), nullptr);
 
     const Card cards[] = {
-        // level state                    dimmed ringed replay percent colour
-        { 21, "won, complete", false, false, false, true, Complete },
-        { 22, "won, replay under way", false, false, true, true, Progress },
-        { 23, "won, no record", false, false, false, true, Complete },
-        { 24, "won, replay restarted", false, false, true, true, Progress },
-        { 25, "to play, in progress", false, true, false, true, Progress },
-        { 26, "locked", true, false, false, false, Progress },
-        { 30, "locked, old record", true, false, false, false, Progress },
+        // level state                    dimmed ringed replay percent colour    text
+        { 21, "won, complete", false, false, false, true, Complete, "100%" },
+        { 22, "won, replay under way", false, false, true, true, Progress, "75%" },
+        { 23, "won, no record", false, false, false, true, Complete, "" },
+        { 24, "won, replay restarted", false, false, true, true, Progress, "0%" },
+        { 25, "won, replay under way, best kept", false, false, true, true, Complete, "100%" },
+        { 26, "to play, in progress", false, true, false, true, Progress, "33%" },
+        { 27, "locked", true, false, false, false, Progress, "" },
+        { 30, "locked, old record", true, false, false, false, Progress, "" },
     };
     for (const Card& c : cards) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.state);
@@ -61,11 +65,12 @@ TEST_F(MenuWorld, EachLevelCardIsDrawnForItsState)
         EXPECT_EQ(ring->ActiveSelf(), c.ringed);
         EXPECT_EQ(replay->ActiveSelf(), c.replayMark);
         // The medal stays on every won card, beside a replay's progress as well.
-        EXPECT_EQ(b->wonImage->ActiveSelf(), c.level < 25);
+        EXPECT_EQ(b->wonImage->ActiveSelf(), c.level < 26);
         EXPECT_EQ(b->lockedImage->ActiveSelf(), c.dimmed);
         EXPECT_EQ(percent->ActiveSelf(), c.percentShown);
         if (c.percentShown) {
             EXPECT_EQ(text->label->color, c.percentColour);
+            EXPECT_EQ(text->label->text, c.text);
         }
     }
 }

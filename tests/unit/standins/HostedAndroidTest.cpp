@@ -120,10 +120,16 @@ TEST_F(Android, ShareOpensTheChooserWhichHoldsTheFocusUntilClosed)
     EXPECT_EQ(Overlay("shareChooser"), nullptr);
     EXPECT_TRUE(copied.empty());
 
+    EXPECT_EQ(android.CurrentToast(), std::nullopt); // Closing says nothing.
+
     ASSERT_EQ(Share(android, text), "");
     RaiseTap(Overlay("copyShareTextButton")); // Copying picks a target: the sheet closes too.
     EXPECT_EQ(copied, text);
     EXPECT_EQ(focus, (std::vector<bool> { false, true, false, true }));
+    // ... and says that it copied, as a phone's sheet does.
+    EXPECT_EQ(android.CurrentToast(), "Copied");
+    EXPECT_EQ(TheJournal().toasts, std::vector<std::string> { "Copied" });
+    EXPECT_TRUE(Shown("toastMessage"));
 }
 
 TEST_F(Android, APlatformShareSheetTakesTheShareOrLeavesItToTheChooser)
