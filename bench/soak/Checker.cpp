@@ -243,14 +243,13 @@ void Checker::Panels(const Snapshot* prev, const Snapshot& cur)
                 continue;
             auto record = cur.PrefText("LevelDet-" + std::to_string(b.level));
             // A won level played again shows its best, kept beside the record, where that is higher.
-            auto best = cur.PrefInt("LevelBest-" + std::to_string(b.level));
-            if (best && (*best < 0 || *best > 100))
-                best.reset();
-            if (!record && !best && !cur.prefs.contains("LevelDet-" + std::to_string(b.level)))
+            const auto stored = cur.PrefInt("LevelBest-" + std::to_string(b.level));
+            const long best = stored && *stored >= 0 && *stored <= 100 ? *stored : -1;
+            if (!record && best < 0 && !cur.prefs.contains("LevelDet-" + std::to_string(b.level)))
                 continue;
             auto parsed = record ? ParseRecord(*record) : std::nullopt;
             const int recorded = parsed && parsed->total > 0 ? parsed->found * 100 / parsed->total : 0;
-            const int percent = std::max(recorded, static_cast<int>(best.value_or(0)));
+            const int percent = std::max(recorded, static_cast<int>(best));
             if (b.txtPercent != std::to_string(percent) + "%")
                 Fail("level page: level " + std::to_string(b.level) + " shows '" + b.txtPercent
                     + "' for the record '" + record.value_or("") + "'");

@@ -48,8 +48,8 @@ public:
     {
         std::string call(method);
         for (auto& a : args)
-            call += " "
-                + (std::holds_alternative<JavaObject>(a) ? std::get<JavaObject>(a).ClassName() : Text(a));
+            call.append(" ").append(
+                std::holds_alternative<JavaObject>(a) ? std::get<JavaObject>(a).ClassName() : Text(a));
         if (calls.Fails(call))
             return ShareCalls::Error();
         if (method == "startActivity")

@@ -25,13 +25,13 @@ std::string Canon(json::Value v)
     case json::Type::Array: {
         std::string out = "[";
         for (std::size_t i = 0; i < v.Size(); ++i)
-            out += (i ? "," : "") + Canon(v[i]);
+            out.append(i ? "," : "").append(Canon(v[i]));
         return out + "]";
     }
     case json::Type::Object: {
         std::string out = "{";
         for (std::size_t i = 0; i < v.Size(); ++i)
-            out += (i ? "," : "") + json::Quote(v.KeyAt(i)) + ":" + Canon(v.ValueAt(i));
+            out.append(i ? "," : "").append(json::Quote(v.KeyAt(i))).append(":").append(Canon(v.ValueAt(i)));
         return out + "}";
     }
     }
