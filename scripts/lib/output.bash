@@ -3,7 +3,8 @@
 
 # quietNinja LABEL: filters ninja's output on standard input. On a terminal ninja already keeps its
 # progress on one line, so everything passes; elsewhere (CI, a log) a status line is printed only at
-# each quarter of the work, and every other line (a warning, an error, a failed command) as it comes.
+# each quarter of the work, CMake's status lines when it configures again are dropped, and every other
+# line (a warning, an error, a failed command) passes as it comes.
 quietNinja() {
     local label=$1
     if [[ -t 1 ]]; then
@@ -19,6 +20,7 @@ quietNinja() {
             next
         }
         /^ninja: no work to do\.$/ { next }
+        /^-- / { next } # CMake re-running its configure step: its errors start otherwise and pass.
         { print; fflush() }'
 }
 
