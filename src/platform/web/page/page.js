@@ -84,7 +84,7 @@ Module.letterloomBackPresses = 0;
     changedStore: {}, changedSide: {}, // Paths changed since a write-back took them.
     flushQueued: false, sideTimer: 0, retryTimer: 0,
     waiters: [], holding: false,
-    times: [], reported: '',
+    times: [], reported: {}, // Kinds of failure already told.
   };
   var dbVersion = 21, fileStoreName = 'FILE_DATA';
   var sequenceKey = dataDir; // The folder's own record carries the sequence number.
@@ -110,9 +110,9 @@ Module.letterloomBackPresses = 0;
   }
   // One line per kind of failure until it clears, so a failing browser does not flood the console.
   function report(kind, line) {
-    if (store.reported === kind) return;
-    store.reported = kind;
-    console.error(line);
+    if (store.reported[kind]) return;
+    store.reported[kind] = true;
+    console.warn(line);
   }
 
   // Copies the store's files into local storage as the state of write-back `sequence`.
@@ -130,6 +130,7 @@ Module.letterloomBackPresses = 0;
       try {
         localStorage.setItem(pendingKey, text);
         store.copied = sequence;
+        store.reported.copy = false;
         return true;
       } catch (e) {
         // The older copy must not stand in for this state: drop it, and try once more in the room it leaves.
@@ -137,8 +138,8 @@ Module.letterloomBackPresses = 0;
       }
     }
     dropCopy();
-    if (store.reported !== 'copy') {
-      store.reported = 'copy';
+    if (!store.reported.copy) {
+      store.reported.copy = true;
       console.warn('Preferences: no quick copy of the progress in local storage (' + (text ? 'it is full' : 'the store is too large') + ')');
     }
     return false;
@@ -269,8 +270,8 @@ Module.letterloomBackPresses = 0;
       if (store.times.length > 600) store.times.shift();
       if (!carriesStore) {
         // The log and analytics lines: kept when they fit, never retried, never a reason for the notice.
-        if (err && store.reported !== 'side') {
-          store.reported = 'side';
+        if (err && !store.reported.side) {
+          store.reported.side = true;
           console.warn('Preferences: the log could not be kept in IndexedDB (' + (err.name || err) + ')');
         }
       } else if (!err) {
@@ -280,7 +281,7 @@ Module.letterloomBackPresses = 0;
           store.problem = Problem.none;
           console.info('Preferences: the progress reaches IndexedDB again');
         }
-        if (store.reported !== 'side') store.reported = '';
+        store.reported.full = store.reported.failing = false;
       } else {
         paths.forEach(function (p) { store.changedStore[p] = true; });
         var full = err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err));
