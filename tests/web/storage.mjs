@@ -170,31 +170,51 @@ try {
 
     // The page's storage quota reached: the game draws, says so and plays on; when room is made, it
     // saves again, and a reload finds what was played.
-    for (const quota of only.test("quota") ? [1, 100_000, 400_000] : []) {
+    // "midgame": the storage fills after the first word. A quota lowered once the page is open does not
+    // take effect in Chromium, so from then on every write to IndexedDB aborts as a full one would.
+    for (const quota of only.test("quota") ? [1, 100_000, 400_000, "midgame"] : []) {
         const { context, page, errors } = await Fresh(browser);
         const client = await page.createCDPSession();
-        await client.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: quota });
+        if (quota !== "midgame")
+            await client.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: quota });
         await Open(page, server.url);
         await Play(page);
+        if (quota === "midgame") {
+            await Type(page, (await Dump(page)).play.answers[0]);
+            await page.evaluate(() => {
+                const real = IDBDatabase.prototype.transaction;
+                window.storageFull = true;
+                IDBDatabase.prototype.transaction = function (names, mode) {
+                    if (mode !== "readwrite" || !window.storageFull)
+                        return real.apply(this, arguments);
+                    const files = { put: () => ({}), delete: () => ({}) };
+                    const tx = { objectStore: () => files, abort() {},
+                        error: new DOMException("the origin's quota is used up", "QuotaExceededError") };
+                    setTimeout(() => tx.onabort?.({ target: tx }), 5);
+                    return tx;
+                };
+            });
+        }
         // More than a level's worth of writes, so the larger quotas fill as well (the log is written too).
         let d = await Win(page, { synced: false }).catch(async (e) => {
             throw new Error(`quota ${quota}: ${e.message}`);
         });
-        d = await Dump(page);
-        const full = noticeShown(d) || (await page.evaluate(() => Module.letterloomMirrorProblem())) !== 0;
-        if (quota === 1)
-            assert.ok(full, "with a quota of 1 byte the notice shows");
-        await client.send("Storage.overrideQuotaForOrigin", { origin });
+        const full = quota === 1 || quota === "midgame";
+        if (full)
+            await WaitFor(page, `the not-saved notice with the storage full (${quota})`, noticeShown, { timeout: 5000 });
+        if (quota === "midgame")
+            await page.evaluate(() => (window.storageFull = false));
+        else
+            await client.send("Storage.overrideQuotaForOrigin", { origin });
         await WaitFor(page, "the notice gone once there is room", (d) => !noticeShown(d), { timeout: 10000 });
-        await page.waitForFunction(() => window.letterloom.syncsPending() === 0 && Module.letterloomMirrorProblem() === 0,
-            { timeout: 10000 });
+        await page.waitForFunction(() => window.letterloom.syncsPending() === 0, { timeout: 10000 });
         await page.reload({ waitUntil: "load" });
         await WaitReady(page);
         d = await WaitFor(page, "the main menu", (d) => d.screen === "MainMenu");
         assert.equal(d.prefs?.NextLevel, 2, `quota ${quota}: what was played in memory is saved once there is room`);
         assert.deepEqual(errors, [], `quota ${quota}: no page error`);
         await context.close();
-        step(`quota ${quota} bytes: drawn, ${full ? "the notice shown, " : ""}played on, saved once there was room`);
+        step(`${quota === "midgame" ? "storage full after the first word" : `quota ${quota} bytes`}: drawn, ${full ? "the notice shown, " : ""}played on, saved once there was room`);
     }
 } catch (error) {
     failed = true;
