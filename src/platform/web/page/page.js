@@ -222,7 +222,7 @@ Module.letterloomBackPresses = 0;
             if (r.path === sequenceKey) { store.landed = r.entry.sequence | 0; return; }
             if (r.path.indexOf(dataDir + '/') !== 0 || unmirrored.test(r.path.slice(dataDir.length + 1))) return;
             if (FS.isDir(r.entry.mode)) FS.mkdirTree(r.path);
-            else if (FS.isFile(r.entry.mode) && r.entry.contents) FS.writeFile(r.path, r.entry.contents);
+            else if (FS.isFile(r.entry.mode) && r.entry.contents) FS.writeFile(r.path, new Uint8Array(r.entry.contents));
           });
           finish(null);
         } catch (e) { finish(e); }
