@@ -13,7 +13,7 @@ set_target_properties(letterloom PROPERTIES SUFFIX ".js")
 target_link_options(letterloom PRIVATE
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=2097152
-    -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL
+    -sFORCE_FILESYSTEM=1 -lGL
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     "-sEXPORTED_FUNCTIONS=[_main,_LetterloomDump,_LetterloomToPage,_LetterloomFrameTimes,_LetterloomWhere,_free,_malloc]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToNewUTF8]"

@@ -51,12 +51,14 @@ export async function Serve(folder) {
     return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-export async function Launch() {
+// `options` go to puppeteer's launch as well (a `userDataDir` keeps a profile across browser runs).
+export async function Launch(options = {}) {
     return puppeteer.launch({
         executablePath: process.env.LETTERLOOM_CHROMIUM || "/usr/bin/chromium",
         headless: true,
         // The sandbox needs user namespaces, which containers and root runs often lack.
         args: ["--no-sandbox", "--disable-dev-shm-usage", "--enable-precise-memory-info"],
+        ...options,
     });
 }
 

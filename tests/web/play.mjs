@@ -68,17 +68,16 @@ try {
     assert.ok(answers.length > 0, "level 1 has answers");
     for (const word of answers) {
         if (word === answers[answers.length - 1]) {
-            // From here on no write reaches IndexedDB, as when a reload cuts the write-backs short: the
-            // page's own write-back never ends, and a file's sync (which the game waits for) returns at
-            // once without writing. The last word and the next level must come back from the page's
-            // quick copy.
+            // From here on no write reaches IndexedDB, as when a reload cuts the write-backs short: every
+            // write-back's transaction stays open for ever. The last word and the next level must come
+            // back from the page's quick copy.
             await page.evaluate(() => {
-                const real = FS.syncfs;
-                FS.syncfs = function (populate, done) {
-                    if (populate) return real.apply(this, arguments);
-                };
-                IDBFS.syncfs = function (mount, populate, done) {
-                    done(null);
+                const real = IDBDatabase.prototype.transaction;
+                IDBDatabase.prototype.transaction = function (names, mode) {
+                    if (mode !== "readwrite")
+                        return real.apply(this, arguments);
+                    const files = { put: () => ({}), delete: () => ({}) };
+                    return { objectStore: () => files, abort() {} };
                 };
             });
         }

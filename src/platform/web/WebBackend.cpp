@@ -5,10 +5,12 @@
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
+#include "platform/Platform.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/headless/Driver.h"
 #include "platform/standins/HostedAndroid.h"
+#include "platform/web/MirroredPreferenceStore.h"
 #include "platform/web/WebLoop.h"
 #include "platform/web/WebNetwork.h"
 #include "platform/web/WebServices.h"
@@ -16,8 +18,38 @@
 #include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <emscripten.h>
+#include <optional>
 
 namespace web {
+
+namespace {
+    // What keeps the saved folder from IndexedDB, as the page's script reports it.
+    // clang-format off
+    EM_JS(int, JsMirrorProblem, (), {
+        return Module.letterloomMirrorProblem ? Module.letterloomMirrorProblem() : 0;
+    });
+    EM_JS(void, JsRetryMirror, (), {
+        if (Module.letterloomRetryMirror)
+            Module.letterloomRetryMirror();
+    });
+    // clang-format on
+
+    platform::SaveProblem MirrorProblem()
+    {
+        switch (JsMirrorProblem()) {
+        case 1:
+            return platform::SaveProblem::DiskFull; // The browser's storage for the page is full.
+        case 2:
+            return platform::SaveProblem::CannotOpen; // Unreadable at the start: never written over.
+        case 3:
+            return platform::SaveProblem::CannotWrite;
+        default:
+            return platform::SaveProblem::None;
+        }
+    }
+    void RetryMirror() { JsRetryMirror(); }
+}
 
 WebBackend::WebBackend() = default;
 WebBackend::~WebBackend() = default;
@@ -50,6 +82,20 @@ void WebBackend::DestroyServices()
 
 int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::StartScreen& start)
 {
+    // The game sees the store through the page's mirror, so that a progress that cannot reach IndexedDB
+    // shows the notice; the store itself is put back before this ends, as the mirror ends with it.
+    platform::Services& services = platform::Current();
+    struct PutBack {
+        platform::Services& services;
+        platform::PreferenceStore* files;
+        ~PutBack() { services.prefs = files; }
+    } putBack { services, services.prefs };
+    std::optional<MirroredPreferenceStore> mirrored;
+    if (services.prefs) {
+        mirrored.emplace(*services.prefs, &MirrorProblem, &RetryMirror);
+        services.prefs = &*mirrored;
+    }
+
     app::LaunchAndOpen(engine, game, start);
 
     // The dump is the headless driver's own, so the page's test reads the same fields.

@@ -15,8 +15,9 @@ class WebServices;
 
 // What the page swaps, against the desktop backend:
 //   the loop      one frame per animation frame of the browser (WebLoop), on the page's canvas.
-//   the stores    the same SQLite store, in a data folder the page keeps in IndexedDB (its script
-//                 mounts it before the game starts and writes it back after every change).
+//   the stores    the same SQLite store, in an in-memory data folder the page mirrors into IndexedDB
+//                 (its script fills it before the game starts and writes back every change); the game
+//                 sees it through MirroredPreferenceStore, so a mirror that fails shows the notice.
 //   the log       the browser's console; also the journal, so the page's test hook can dump it.
 //   services      the page's own (WebServices): links in a new tab, the browser's share sheet and
 //                 clipboard, reachability from navigator.onLine; ads and Android are the stand-ins.

@@ -48,6 +48,17 @@ namespace {
     });
     // clang-format on
 
+    // A frame that changed the store's files waits, before it is drawn, for their write-back to reach
+    // IndexedDB (the page bounds the wait), so nothing shows that a killed browser would lose.
+    // clang-format off
+    EM_JS(bool, StoreWaiting, (), {
+        return !!(Module.letterloomStoreWaiting && Module.letterloomStoreWaiting());
+    });
+    EM_ASYNC_JS(void, HoldForStore, (), {
+        await Module.letterloomHoldForStore();
+    });
+    // clang-format on
+
     EM_JS(
         bool, HasFinePointer, (), { return !!(window.matchMedia && matchMedia('(pointer: fine)').matches); });
     EM_JS(double, ViewportWidth, (), { return window.innerWidth; });
@@ -182,6 +193,12 @@ int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
             double dt = std::clamp(now - lastFrame, 0.0, MaxFrameSeconds);
             lastFrame = now;
             engine.RunFrame(dt);
+            double heldMs = 0;
+            if (StoreWaiting()) {
+                const double holding = emscripten_get_now();
+                HoldForStore();
+                heldMs = emscripten_get_now() - holding;
+            }
 
             if (events.texturesLost) {
                 drawer = std::make_unique<desktop::SdlRenderer>(renderer.get());
@@ -197,7 +214,7 @@ int RunWeb(app::Engine& engine, std::string& error, const WebOptions& options)
                 MarkFirstFrame();
             }
             TrimJournal();
-            hook.frameMs.push_back(emscripten_get_now() - started);
+            hook.frameMs.push_back(emscripten_get_now() - started - heldMs); // CPU time: not the wait.
             if (hook.frameMs.size() > KeptFrameTimes)
                 hook.frameMs.pop_front();
         }
