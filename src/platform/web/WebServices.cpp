@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "platform/Log.h"
 #include "platform/standins/HostedAndroid.h"
+#include "platform/standins/LinkOpener.h"
 #include "platform/standins/LocalAnalytics.h"
 #include "platform/standins/SimulatedAdNetwork.h"
 #include "platform/web/PageCalls.h"
@@ -43,7 +44,9 @@ WebServices::WebServices(const app::ServiceOptions& options, app::Engine& engine
               platform::Log::Info("Share: handed to the browser's share sheet");
               return true;
           };
-    system->onFailure = [a = android](const std::string& url) { a->ShowMessage("Could not open " + url); };
+    // The link and the reason are in the log already; the player reads the desktop's words.
+    system->onFailure
+        = [a = android](const std::string&) { a->ShowMessage(platform::LinkOpener::FailureMessage); };
     system->onQuit = [&engine] { engine.End(); };
 
     engine.AddAppObject(std::move(adNetwork));
