@@ -1,7 +1,8 @@
 # Shared by the build and test scripts: keeps their output to what a developer needs (progress,
 # warnings, failures and the summary). Source it; it defines functions only.
 
-# quietNinja LABEL: filters ninja's output on standard input. On a terminal ninja already keeps its
+# quietNinja LABEL: filters ninja's output on standard input (give it standard error too: CMake says
+# why it configures again there). On a terminal ninja already keeps its
 # progress on one line, so everything passes; elsewhere (CI, a log) a status line is printed only at
 # each quarter of the work, CMake's status lines when it configures again are dropped, and every other
 # line (a warning, an error, a failed command) passes as it comes.
@@ -15,6 +16,7 @@ quietNinja() {
         /^\[[0-9]+\/[0-9]+\] / {
             split(substr($1, 2, length($1) - 2), n, "/")
             if (n[2] + 0 == 0 || n[1] + 0 == 0) next
+            if (n[2] != total) { total = n[2]; shown = 0 } # Configured again: a new count begins.
             q = int(4 * n[1] / n[2])
             if (q > shown) { printf "%s: %d/%d built\n", label, n[1], n[2]; shown = q; fflush() }
             next
