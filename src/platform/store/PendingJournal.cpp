@@ -37,13 +37,7 @@ namespace {
 
     bool SyncDirectoryOf(const fs::path& file)
     {
-        const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        bool synced = ::fsync(fd) == 0;
-        ::close(fd);
-        return synced;
+        return SyncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
     }
 
     std::string Encode(const std::vector<PendingChange>& changes)
@@ -134,6 +128,16 @@ namespace {
         changes = std::move(read);
         return true;
     }
+}
+
+bool SyncDirectory(const fs::path& dir)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 bool PendingJournal::Write(

@@ -45,4 +45,8 @@ struct PendingJournal {
     static constexpr std::size_t kMaxBytes = 64u << 20;
 };
 
+// Syncs a directory itself, so that a file created, renamed or removed in it stays so after a power cut;
+// false when the directory cannot be opened or synced. Shared with the store, which syncs its folder.
+bool SyncDirectory(const std::filesystem::path& dir);
+
 } // namespace platform

@@ -123,16 +123,6 @@ namespace {
         return matches;
     }
 
-    bool SyncDirectory(const fs::path& dir)
-    {
-        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        bool synced = ::fsync(fd) == 0;
-        ::close(fd);
-        return synced;
-    }
-
     // Binds text without copying: the statement is stepped and reset before the caller's text goes away.
     int BindText(sqlite3_stmt* statement, int index, std::string_view text)
     {
