@@ -186,6 +186,7 @@ int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend
     services.analytics = game.analytics;
     services.android = game.android;
     services.system = game.system;
+    services.clock = game.clock;
     services.screens = &engine;
     services.settings = &settings;
     platform::Install(services);

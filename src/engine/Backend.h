@@ -12,6 +12,7 @@ class AdService;
 class AnalyticsService;
 class AndroidBridge;
 class System;
+class Clock;
 class DumpWriter;
 }
 
@@ -28,6 +29,7 @@ struct BackendServices {
     platform::AnalyticsService* analytics = nullptr;
     platform::AndroidBridge* android = nullptr;
     platform::System* system = nullptr;
+    platform::Clock* clock = nullptr;
 };
 
 // The player's choices that shape the services.

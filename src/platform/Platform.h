@@ -18,6 +18,7 @@ class AdService;
 class AnalyticsService;
 class AndroidBridge;
 class System;
+class Clock;
 struct Settings;
 
 // Screens are loaded by name ("MainMenu"); a load requested during a frame takes effect at the next one.
@@ -43,6 +44,7 @@ struct Services {
     AnalyticsService* analytics = nullptr;
     AndroidBridge* android = nullptr;
     System* system = nullptr;
+    Clock* clock = nullptr;
     Screens* screens = nullptr;
     const Settings* settings = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/standins/HostedAndroid.h"
 #include "platform/standins/LocalAnalytics.h"
 #include "platform/standins/SimulatedAdNetwork.h"
+#include "platform/standins/SystemClock.h"
 #include "platform/standins/SystemNetwork.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ namespace {
 StandInServices::StandInServices(
     const app::ServiceOptions& options, LinkOpener::Mode links, app::Engine& engine)
 {
+    clock = std::make_unique<SystemClock>();
     network = std::make_unique<SystemNetwork>();
     if (options.offline)
         network->Override(Reachability::NotReachable);
@@ -62,6 +64,7 @@ StandInServices::~StandInServices()
 
 void StandInServices::Fill(app::BackendServices& services) const
 {
+    services.clock = clock.get();
     services.network = network.get();
     services.analytics = analytics.get();
     services.system = system.get();

@@ -18,9 +18,10 @@ class HostSystem;
 class HostedAndroid;
 class LocalAnalytics;
 class SimulatedAdNetwork;
+class SystemClock;
 class SystemNetwork;
 
-// The network, analytics, system, ad network and Android runtime of a backend. The ad network, the
+// The clock, network, analytics, system, ad network and Android runtime of a backend. The ad network, the
 // Android runtime and the collector of finished link openers run every frame, so they are added to the
 // engine as application-wide objects (the engine owns them); the rest live as long as this object.
 // What differs between backends is passed in: how links are opened, and (later, by the backend) the
@@ -40,8 +41,10 @@ public:
     HostSystem& System() { return *system; }
     SimulatedAdNetwork& Ads() { return *ads; }
     HostedAndroid& Android() { return *android; }
+    SystemClock& Clock() { return *clock; }
 
 private:
+    std::unique_ptr<SystemClock> clock;
     std::unique_ptr<SystemNetwork> network;
     std::unique_ptr<LocalAnalytics> analytics;
     std::unique_ptr<HostSystem> system;

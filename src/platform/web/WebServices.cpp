@@ -8,6 +8,7 @@
 #include "platform/standins/LinkOpener.h"
 #include "platform/standins/LocalAnalytics.h"
 #include "platform/standins/SimulatedAdNetwork.h"
+#include "platform/standins/SystemClock.h"
 #include "platform/web/PageCalls.h"
 #include "platform/web/WebNetwork.h"
 #include "platform/web/WebSystem.h"
@@ -21,6 +22,7 @@ namespace {
 WebServices::WebServices(const app::ServiceOptions& options, app::Engine& engine)
 {
     current = this;
+    clock = std::make_unique<platform::SystemClock>();
     network = std::make_unique<WebNetwork>();
     if (options.offline)
         network->Override(platform::Reachability::NotReachable);
@@ -72,6 +74,7 @@ void WebServices::OnBrowserShareFailed()
 
 void WebServices::Fill(app::BackendServices& services) const
 {
+    services.clock = clock.get();
     services.network = network.get();
     services.analytics = analytics.get();
     services.system = system.get();

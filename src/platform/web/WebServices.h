@@ -14,6 +14,7 @@ namespace platform {
 class HostedAndroid;
 class LocalAnalytics;
 class SimulatedAdNetwork;
+class SystemClock;
 }
 
 namespace web {
@@ -45,6 +46,7 @@ public:
 private:
     static void OnBrowserShareFailed();
 
+    std::unique_ptr<platform::SystemClock> clock; // The browser's local time, through the C library.
     std::unique_ptr<WebNetwork> network;
     std::unique_ptr<platform::LocalAnalytics> analytics;
     std::unique_ptr<WebSystem> system;
