@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/LayoutLoader.h"
 #include "platform/Behaviour.h"
+#include "platform/Clock.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Journal.h"
@@ -208,6 +209,8 @@ void Driver::Frames(long count)
 {
     for (long i = 0; i < count && !engine.HasEnded(); ++i) {
         engine.RunFrame(FrameSeconds, true);
+        if (hooks.frameRan)
+            hooks.frameRan();
         auto* system = platform::Current().system;
         if (system && system->HasEnded())
             engine.End();
@@ -231,6 +234,8 @@ std::string Driver::Do(const DriverCommand& cmd, std::ostream& out)
         return Pref(cmd, out);
     if (verb == "net")
         return hooks.net ? hooks.net(w[1]) : "no network service";
+    if (verb == "clock")
+        return hooks.clock ? hooks.clock(w[1]) : "no clock service";
     if (verb == "ad")
         return hooks.ad ? hooks.ad(cmd) : "no ad service";
     if (verb == "analytics")
@@ -573,6 +578,16 @@ std::string Driver::Dump()
     w.Field("android", hooks.isAndroid ? hooks.isAndroid() : false);
     w.Field("net", hooks.netName ? hooks.netName() : std::string("none"));
     w.EndObject();
+    if (auto* clock = platform::Current().clock) {
+        // What the game would read as now: the local date, the time of day and the zone offset.
+        const platform::LocalTime now = clock->Now();
+        w.Key("clock");
+        w.BeginObject();
+        w.Field("date", platform::FormatDate(now));
+        w.Field("time", platform::FormatTimeOfDay(now));
+        w.Field("offset", platform::FormatUtcOffset(now.utcOffsetMinutes));
+        w.EndObject();
+    }
 
     w.Key("nodes");
     w.BeginObject();

@@ -29,6 +29,10 @@ struct DriverHooks {
     // `ad ...` and `analytics ...`: empty string on success, else the error message.
     std::function<std::string(const DriverCommand&)> ad;
     std::function<std::string(const DriverCommand&)> analytics;
+    // `clock YYYY-MM-DDTHH:MM:SS+HH:MM`: empty string on success, else the error message.
+    std::function<std::string(const std::string&)> clock;
+    // After each frame the driver runs (the clock moves on by it).
+    std::function<void()> frameRan;
     // `net none|carrier|wifi`.
     std::function<std::string(const std::string&)> net;
     // `screenshot FILE`: empty string on success, else the error message.

@@ -30,7 +30,7 @@ namespace {
         { "start", 1, 1 }, { "open", 2, 4 }, { "wait", 2, 2 }, { "frames", 2, 2 }, { "tap", 2, 3 },
         { "swipe", 3, 3 }, { "drag", 5, 6 }, { "type", 2, 2 }, { "key", 2, 2 }, { "focus", 2, 2 },
         { "net", 2, 2 }, { "ad", 2, 4 }, { "analytics", 2, 2 }, { "pref", 3, 5 }, { "screenshot", 2, 2 },
-        { "dump", 1, 1 }, { "quit", 1, 1 },
+        { "dump", 1, 1 }, { "quit", 1, 1 }, { "clock", 2, 2 },
     };
 }
 

@@ -8,11 +8,13 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/DriverCommand.h"
+#include "platform/headless/HeadlessClock.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/standins/HostedAndroid.h"
 #include "platform/standins/LocalAnalytics.h"
 #include "platform/standins/SimulatedAdNetwork.h"
 #include "platform/standins/StandInServices.h"
+#include "platform/standins/SystemClock.h"
 #include "platform/standins/SystemNetwork.h"
 
 #include <charconv>
@@ -99,6 +101,15 @@ namespace {
             return "net takes none, carrier or wifi";
         return {};
     }
+
+    std::string ClockCommand(HeadlessClock& clock, const std::string& text)
+    {
+        auto time = platform::ParseLocalTime(text);
+        if (!time)
+            return "clock takes YYYY-MM-DDTHH:MM:SS+HH:MM (or -HH:MM), a real date and time: '" + text + "'";
+        clock.Set(*time);
+        return {};
+    }
 }
 
 HeadlessBackend::HeadlessBackend()
@@ -131,11 +142,14 @@ app::BackendServices HeadlessBackend::CreateServices(const app::ServiceOptions& 
     app::BackendServices services;
     services.audio = audio.get();
     standIns->Fill(services);
+    clock = std::make_unique<HeadlessClock>(standIns->Clock());
+    services.clock = clock.get();
     return services;
 }
 
 void HeadlessBackend::DestroyServices()
 {
+    clock.reset();
     standIns.reset();
     audio.reset();
 }
@@ -155,6 +169,10 @@ int HeadlessBackend::Run(app::Engine& engine, const app::GameEntry& game, const 
         hooks.isAndroid = [a = &s.Android()] { return a->IsAndroid(); };
         hooks.netName
             = [n = &s.Network()] { return std::string(platform::ReachabilityName(n->GetReachability())); };
+    }
+    if (clock) {
+        hooks.clock = [c = clock.get()](const std::string& text) { return ClockCommand(*c, text); };
+        hooks.frameRan = [c = clock.get()] { c->Tick(); };
     }
     hooks.screenshot = [this, &engine](const std::string& path) -> std::string {
         return SaveScreenshot(engine, path) ? std::string()

@@ -12,6 +12,7 @@ class StandInServices;
 
 namespace headless {
 
+class HeadlessClock;
 class RecordingAudio;
 
 // What headless swaps, against the desktop backend:
@@ -21,11 +22,13 @@ class RecordingAudio;
 //   sound         RecordingAudio: plays nothing, writes "play CLIP", "music SCREEN" and "stop" to the
 //                 journal.
 //   links         recorded in the journal, never opened.
+//   the clock     HeadlessClock: the real local time until the driver's `clock` sets one, then that
+//                 time moved on by 1/60 s a frame; its monotonic clock is the frames / 60.
 //   the clipboard none: the share chooser's copy is only logged.
 //   screenshots   the desktop's software renderer on SDL's dummy video driver, started only on the
 //                 first `screenshot` command; SDL's dummy audio driver keeps any sound device shut.
 //   start errors  standard error only (no message box).
-//   driver-only   `ad`, `analytics` and `net` commands reach the stand-ins directly.
+//   driver-only   `ad`, `analytics`, `net` and `clock` commands reach the stand-ins directly.
 // Everything else (engine, screens, controllers, routines, stores, the stand-in services) is the same.
 class HeadlessBackend final : public app::Backend {
 public:
@@ -47,6 +50,7 @@ private:
     std::ostream& out;
     std::unique_ptr<RecordingAudio> audio;
     std::unique_ptr<platform::StandInServices> standIns;
+    std::unique_ptr<HeadlessClock> clock;
 };
 
 } // namespace headless
