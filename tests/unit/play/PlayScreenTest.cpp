@@ -210,13 +210,20 @@ TEST_F(PlayWorld, StaticsSurviveTheScreenAndInstanceIsClearedWithIt)
 {
     NewGameManager& m = OpenPlay("tea", 1);
     EXPECT_EQ(NewGameManager::Instance, &m);
-    EXPECT_EQ(NewGameManager::gameState, GameState::Playing);
+    // No free hint left: the next screen's hint button must offer a video although its own count of
+    // hints starts again at 0.
+    NewGameManager::FreeHints = 0;
     NewGameManager::HintsGiven = 3;
     engine.Load("GamePlay");
     Frame();
     EXPECT_NE(NewGameManager::Instance, &m);
-    EXPECT_NE(NewGameManager::Instance, nullptr);
+    ASSERT_NE(NewGameManager::Instance, nullptr);
     EXPECT_EQ(NewGameManager::HintsGiven, 0) << "the first frame resets it";
+    ui::Node* hintButton = NewGameManager::Instance->hintButton;
+    ASSERT_NE(hintButton, nullptr);
+    Frame(); // The badge follows the price once a frame.
+    EXPECT_FALSE(hintButton->Find("hintBadgeFree")->ActiveSelf());
+    EXPECT_TRUE(hintButton->Find("hintBadgeVideo")->ActiveSelf());
     engine.Shutdown();
     EXPECT_EQ(NewGameManager::Instance, nullptr);
 }
