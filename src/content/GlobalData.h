@@ -19,3 +19,10 @@ struct GlobalData {
     static inline int level = 0; // The level being played, from 1.
     static inline int nextLevel = 0; // The highest level the player may open, from 1.
 };
+
+// The puzzle ids the main menu's LoadLevels offers, in list order (the menu's `wordsToShow`, which is
+// this list by its own name). The play screen's random pick and its diagnostic count read it here, so
+// that the play screen needs nothing of the menus. Empty until LoadLevels runs; tests reset it.
+struct PuzzleIds {
+    static inline std::vector<int> wordsToShow;
+};

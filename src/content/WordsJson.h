@@ -43,7 +43,9 @@ public:
     // The first record in document order whose id is wordId, or none.
     static std::optional<Word> GetWordFromId(int wordId);
     // A record that is neither won (in showedId) nor the previous pick, or none when those account for
-    // every id of the list (or the list is empty). Stores the list's size in PlayStats.
+    // every id of the list (or the list is empty). Stores the list's size in PlayStats. The game's
+    // level flow never picks at random (a level is played by its id); only the tests and the fuzzer
+    // call it.
     static std::optional<Word> GetRandomWord();
 
     // The whole list read now; empty when it is missing or damaged.

@@ -19,8 +19,9 @@ class AudioSource;
 class GameBlock;
 
 // The controller of "MainMenu". Its statics live for the whole process and keep their values across
-// screens; the play screen reads wordsToShow. The operations are split by concern: GameMenu.cpp (start,
-// sound, quit, levels, Play), MoreGames.cpp (the more-games list and links), Sharing.cpp (share, rate).
+// screens; the play screen reads wordsToShow, through PuzzleIds. The operations are split by concern:
+// GameMenu.cpp (start, sound, quit, levels, Play), MoreGames.cpp (the more-games list and links),
+// Sharing.cpp (share, rate).
 class GameMenu : public platform::Behaviour {
 public:
     GameMenu();
@@ -38,7 +39,7 @@ public:
     static inline bool isMoreGamesActive = false;
     static inline bool isLevelActive = false;
     static inline bool isFullCompleted = true;
-    static inline std::vector<int> wordsToShow; // Puzzle ids, filled by LoadLevels.
+    static inline std::vector<int>& wordsToShow = PuzzleIds::wordsToShow; // Filled by LoadLevels.
     static inline std::vector<LevelEntry> allWords; // The level index, filled by LoadLevels.
     static inline int playCount = 0;
 

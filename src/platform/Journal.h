@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Recording is on in headless mode only. Services append here as they act; the driver's dump prints
-// and clears each list. Texts are kept as given; the dump escapes control characters.
+// Recording is on wherever something reads the lists back: the headless back end (the driver's dump)
+// and the web page (its own dump); the desktop game leaves it off. Services append here as they act;
+// the dump prints and clears each list. Texts are kept as given; the dump escapes control characters.
 struct Share {
     std::string type, subject, text, title;
 };

@@ -2,7 +2,6 @@
 #include "content/Catalogue.h"
 #include "content/GlobalData.h"
 #include "content/PrefKeys.h"
-#include "menus/GameMenu.h"
 #include "platform/Audio.h"
 #include "platform/GameTime.h"
 #include "platform/Input.h"
@@ -230,7 +229,7 @@ void NewGameManager::Update()
     if (NetText)
         NetText->text = isNetAvailable ? "Net True" : "Net False";
     if (CountText)
-        CountText->text = "ToShow " + std::to_string(GameMenu::wordsToShow.size());
+        CountText->text = "ToShow " + std::to_string(PuzzleIds::wordsToShow.size());
     ShowHintPrice();
 }
 
@@ -284,10 +283,10 @@ void NewGameManager::RemoveWinLoosePopus()
 
 int NewGameManager::GetIdForWord()
 {
-    const int n = static_cast<int>(GameMenu::wordsToShow.size());
+    const int n = static_cast<int>(PuzzleIds::wordsToShow.size());
     if (n < 1)
         return -1;
-    return GameMenu::wordsToShow[static_cast<std::size_t>(platform::SharedRandom().Range(0, n))];
+    return PuzzleIds::wordsToShow[static_cast<std::size_t>(platform::SharedRandom().Range(0, n))];
 }
 
 void NewGameManager::GetWord()

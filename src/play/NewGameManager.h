@@ -68,8 +68,8 @@ public:
     static inline bool isBlinking = false;
     static inline bool isRemoving = false;
     static inline bool isGameReloaded = false; // The next record write stores an empty record (replay).
-    static inline int currentId = -1; // Chosen by GetWord.
-    static inline int& TotalWordPuzzles = PlayStats::TotalWordPuzzles; // Written by the random pick.
+    static inline int currentId = -1; // Chosen by GetWord; nothing else reads it.
+    static inline int& TotalWordPuzzles = PlayStats::TotalWordPuzzles; // Set by GetRandomWord; only dumped.
     static void ResetStatics();
 
     // --- Designer fields (nodes of the "GamePlay" layout, bound once in Awake by name) -------------
@@ -149,8 +149,12 @@ public:
     void HideInformationPopup();
     void LoadNextLevel();
     void RemoveWinLoosePopus();
+    // A random pick among the menu's puzzle ids (PuzzleIds), which the level flow never makes: the
+    // level is GlobalData::level. GetWord lays out no board; with no id, or no record for it, it shows
+    // the congratulation panel.
     void GetWord();
-    int GetIdForWord();
+    int GetIdForWord(); // -1 when there is no id to pick.
+    // Kept empty: this screen shows no score, and nothing calls them.
     void UpdateHighScore() { }
     void UpdateScoreInUI() { }
 

@@ -1,6 +1,7 @@
 // TimedRoutineTest.cpp — routines wait in game time, stop with their owner, and never run twice.
-#include "platform/GameTime.h"
 #include "platform/TimedRoutine.h"
+
+#include "platform/GameTime.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,18 @@ public:
         ++steps; // Never reached.
     }
 };
+
+// Counts the destruction of the routine frame that holds it.
+struct Sentinel {
+    int* destroyed;
+    ~Sentinel() { ++*destroyed; }
+};
+
+template <typename Wait> TimedRoutine Holding(int* destroyed, Wait wait)
+{
+    Sentinel sentinel { destroyed };
+    co_await wait;
+}
 
 // One frame as the loop runs it: count the frame, advance the simulated clock, resume routines.
 void Frame(Owner& owner)
@@ -144,10 +157,23 @@ TEST_F(Routines, StoppedRoutinesNeverRunAgain)
 
 TEST_F(Routines, DestroyingTheOwnerDestroysItsRoutines)
 {
-    // Run under the sanitizers: a leaked or doubly destroyed frame is reported.
+    // Each waiting routine's frame, with its locals, goes exactly once with the owner, and it never
+    // resumes; one that finished earlier is not destroyed again. The sanitizers also see a leak.
+    int destroyed = 0;
+    bool flag = false;
     auto o = std::make_unique<Owner>();
-    o->StartRoutine(o->Count(0.1, 5));
-    o->StartRoutine(o->UntilFlag());
+    o->StartRoutine(Holding(&destroyed, WaitSeconds(0.1)));
+    o->StartRoutine(Holding(&destroyed, WaitUntil([&flag] { return flag; })));
+    o->StartRoutine(Holding(&destroyed, NextFrame()));
+    Frame(*o);
+    ASSERT_EQ(destroyed, 1) << "the routine done after one frame";
+    ASSERT_EQ(o->RunningRoutineCount(), 2u);
     o.reset();
-    SUCCEED();
+    EXPECT_EQ(destroyed, 3);
+    flag = true;
+    for (int f = 0; f < 10; ++f) {
+        GameTime::BeginFrame();
+        GameTime::AdvanceTick(60);
+    }
+    EXPECT_EQ(destroyed, 3);
 }

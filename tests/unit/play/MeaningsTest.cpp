@@ -72,9 +72,13 @@ TEST_F(PlayWorld, MeaningPagesFollowTheAnswersInListOrder)
     for (auto& page : ui::PagedContent(*m.meaningBlockScrollRect)->Children())
         EXPECT_FLOAT_EQ(page->scale, 0.9f);
     EXPECT_EQ(TogglesOn(m), (std::vector<bool> { true, false, false, false }));
-    EXPECT_EQ(m.meaningBlockScrollRect->pagedView->startingPage, 4);
     EXPECT_EQ(m.meaningBlockScrollRect->pagedView->page, 0);
     EXPECT_FALSE(m.MeaningPanel->ActiveSelf()) << "building does not open the panel";
+    // Opening shows the first answer's meaning, whatever the view's unused starting page says.
+    m.ShowMeaningBlocks();
+    Frame();
+    EXPECT_EQ(m.meaningBlockScrollRect->pagedView->page, 0);
+    EXPECT_EQ(TogglesOn(m), (std::vector<bool> { true, false, false, false }));
 }
 
 TEST_F(PlayWorld, PageToggleRowFollowsThePageAndGoesWithThePages)

@@ -5,6 +5,8 @@
 #include "play/AnswerFlash.h"
 #include "play/NewAnswerSection.h"
 
+#include <set>
+
 using testworld::PlayWorld;
 
 namespace {
@@ -208,13 +210,20 @@ TEST_F(PlayWorld, StaticsSurviveTheScreenAndInstanceIsClearedWithIt)
 {
     NewGameManager& m = OpenPlay("tea", 1);
     EXPECT_EQ(NewGameManager::Instance, &m);
-    EXPECT_EQ(NewGameManager::gameState, GameState::Playing);
+    // No free hint left: the next screen's hint button must offer a video although its own count of
+    // hints starts again at 0.
+    NewGameManager::FreeHints = 0;
     NewGameManager::HintsGiven = 3;
     engine.Load("GamePlay");
     Frame();
     EXPECT_NE(NewGameManager::Instance, &m);
-    EXPECT_NE(NewGameManager::Instance, nullptr);
+    ASSERT_NE(NewGameManager::Instance, nullptr);
     EXPECT_EQ(NewGameManager::HintsGiven, 0) << "the first frame resets it";
+    ui::Node* hintButton = NewGameManager::Instance->hintButton;
+    ASSERT_NE(hintButton, nullptr);
+    Frame(); // The badge follows the price once a frame.
+    EXPECT_FALSE(hintButton->Find("hintBadgeFree")->ActiveSelf());
+    EXPECT_TRUE(hintButton->Find("hintBadgeVideo")->ActiveSelf());
     engine.Shutdown();
     EXPECT_EQ(NewGameManager::Instance, nullptr);
 }
@@ -231,4 +240,41 @@ TEST_F(PlayWorld, WithNoPuzzleThereIsNothingToWin)
     EXPECT_FALSE(m.isWellDonePanelActive);
     EXPECT_EQ(GlobalData::nextLevel, 2);
     EXPECT_TRUE(WordsJson::showedId.empty());
+}
+
+TEST_F(PlayWorld, TheRandomPickDrawsFromTheIdsTheMenuLoads)
+{
+    // The level flow never picks at random, yet the pick and the diagnostic count read the very ids
+    // the main menu's LoadLevels fills; no id to pick, or an id with no record, ends in the
+    // congratulation panel.
+    NewGameManager& m = OpenPlay("tea", 1);
+    ASSERT_NE(m.CountText, nullptr);
+    EXPECT_EQ(m.CountText->text, "ToShow 0");
+    GameMenu::LoadLevels();
+    Frame();
+    EXPECT_EQ(m.CountText->text, "ToShow 3");
+    std::set<int> picked;
+    for (int i = 0; i < 60; ++i) {
+        m.GetWord();
+        ASSERT_TRUE(m.wordObject);
+        EXPECT_EQ(m.wordObject->id, NewGameManager::currentId);
+        picked.insert(NewGameManager::currentId);
+    }
+    EXPECT_EQ(picked, (std::set<int> { 1, 2, 3 }));
+    EXPECT_FALSE(m.isCommingSoonPanelActive);
+    EXPECT_EQ(GlobalData::level, 1) << "a pick changes no level";
+
+    GameMenu::wordsToShow = { 9 };
+    m.GetWord();
+    EXPECT_EQ(NewGameManager::currentId, 9);
+    EXPECT_FALSE(m.wordObject);
+    EXPECT_TRUE(m.isCommingSoonPanelActive);
+
+    m.CommingSoonPanel.Hide();
+    ASSERT_FALSE(m.isCommingSoonPanelActive);
+    GameMenu::wordsToShow.clear();
+    m.GetWord();
+    EXPECT_EQ(NewGameManager::currentId, -1);
+    EXPECT_FALSE(m.wordObject);
+    EXPECT_TRUE(m.isCommingSoonPanelActive);
 }
