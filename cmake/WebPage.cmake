@@ -2,7 +2,7 @@
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/platform/web/WebMain\\.cpp$")
 add_library(llweb STATIC ${WEB_SOURCES})
-target_link_libraries(llweb PUBLIC llengine llstandins lldesktop llheadless)
+target_link_libraries(llweb PUBLIC llengine llstandins lldesktop)
 
 set(page "${CMAKE_SOURCE_DIR}/src/platform/web/page")
 add_executable(letterloom src/platform/web/WebMain.cpp)

@@ -1,7 +1,8 @@
 // ChildProcess.h — a program (the game) as a child process: commands go to its standard input, answers
 // come back a line at a time, its standard error goes to a file; it can be killed at any moment and is
-// always reaped. Shared by the bench tool, the soak bot and the crash-durability test; header-only, so each
-// of them builds it in without another library to link.
+// always reaped. The one way the bench tool, the soak bot, the crash-durability test, the scenario runner
+// and the unit tests that start the game run it; header-only, so each of them builds it in without
+// another library to link.
 #pragma once
 
 #include <cerrno>
@@ -34,6 +35,7 @@ public:
         std::string binary;
         std::vector<std::string> args; // After the binary's own name.
         std::filesystem::path logFile; // Standard error; /dev/null when empty.
+        bool keepError = false; // Standard error is this process's own (logFile is then unused).
         std::vector<std::string> env; // NAME=VALUE added to (or replacing in) this process's environment.
         std::string firstInput; // Written into the input before the child starts, so it reads it at once.
     };
@@ -64,10 +66,14 @@ public:
 
     // Sends `signal` and reaps the child; returns its wait status.
     int Kill(int signal);
+    // Sends `signal` and leaves the child running on to its end (a quit it handles: Finish reaps it).
+    void Signal(int signal);
 
     // Ends the input and waits for the child to end by itself (killing it after `timeout`); the answers
     // it still printed are in `answers`. Returns the exit status, or 128 + the signal that ended it.
     int Finish(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // True when Finish had to kill the child at its timeout.
+    bool TimedOut() const { return timedOut; }
 
     // Ends the child's input: a child that reads none (or all it needs) can run on to its end.
     void CloseInput();
@@ -84,6 +90,7 @@ private:
 
     pid_t pid = -1;
     int input = -1, output = -1, status = 0;
+    bool timedOut = false;
     Clock::time_point started;
     std::string buffered;
 };
@@ -129,7 +136,8 @@ inline ChildProcess::ChildProcess(const Options& options)
     input = in[1];
     output = out[0];
     std::string logPath = options.logFile.empty() ? "/dev/null" : options.logFile.string();
-    int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int log
+        = options.keepError ? -1 : ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 
     std::vector<std::string> args { options.binary };
     args.insert(args.end(), options.args.begin(), options.args.end());
@@ -229,6 +237,12 @@ inline int ChildProcess::Kill(int signal)
     return status;
 }
 
+inline void ChildProcess::Signal(int signal)
+{
+    if (pid > 0)
+        ::kill(pid, signal);
+}
+
 inline int ChildProcess::Finish(std::chrono::milliseconds timeout)
 {
     CloseInput();
@@ -236,6 +250,7 @@ inline int ChildProcess::Finish(std::chrono::milliseconds timeout)
     while (pid > 0) {
         if (Clock::now() >= deadline) {
             Kill(SIGKILL);
+            timedOut = true;
             break;
         }
         if (auto line = ReadLine(deadline))

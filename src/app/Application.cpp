@@ -16,7 +16,9 @@
 #include "platform/Settings.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/RendererChoice.h"
-#include "platform/headless/HeadlessBackend.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/headless/HeadlessBackend.h" // The page never runs the driver, nor links it.
+#endif
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/SaveProblemNotice.h"
 #include "platform/store/SqlitePreferenceStore.h"
@@ -69,9 +71,11 @@ int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend
     }
     // The one place the two backends are told apart; everything below talks to the backend object.
     std::unique_ptr<Backend> backend = std::move(chosen);
+#ifndef __EMSCRIPTEN__
     if (!backend && options.headless)
         backend = std::make_unique<headless::HeadlessBackend>();
-    else if (!backend)
+#endif
+    if (!backend)
         backend = std::make_unique<desktop::DesktopBackend>();
 
     // The log. Headless, every line goes to standard error and the dump, where tests and benchmarks

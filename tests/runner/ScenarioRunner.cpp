@@ -14,28 +14,22 @@
 // JSON ("done", 3, true, ["eat"]). Consecutive expect lines share one dump; the dump's lists (log,
 // sounds, ...) hold what happened since the previous dump. The runner learns where a command's answer
 // ends by asking the driver a harmless question after it (pref get of a key no game uses).
+#include "../../bench/common/ChildProcess.h"
 #include "platform/Json.h"
 
-#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,70 +39,20 @@ class Game {
 public:
     bool Start(const std::string& binary, const std::vector<std::string>& args)
     {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(binary.c_str()));
-        for (auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        if (rc != 0)
-            return false;
-        toGame = in[1];
-        fromGame = out[0];
-        return true;
+        bench::ChildProcess::Options options;
+        options.binary = binary;
+        options.args = args;
+        options.keepError = true; // The game's log lines show in the scenario's own output.
+        child.emplace(options);
+        return child->Running();
     }
 
-    bool Send(const std::string& line)
-    {
-        std::string data = line + "\n";
-        const char* p = data.data();
-        std::size_t left = data.size();
-        while (left > 0) {
-            ssize_t n = write(toGame, p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            p += n;
-            left -= std::size_t(n);
-        }
-        return true;
-    }
+    bool Send(const std::string& line) { return child && child->Send(line + "\n"); }
 
     // One line of output, or none when the game ended or said nothing for `seconds`.
     std::optional<std::string> ReadLine(int seconds = 120)
     {
-        for (;;) {
-            auto nl = buffer.find('\n');
-            if (nl != std::string::npos) {
-                std::string line = buffer.substr(0, nl);
-                buffer.erase(0, nl + 1);
-                return line;
-            }
-            pollfd p { fromGame, POLLIN, 0 };
-            int r = poll(&p, 1, seconds * 1000);
-            if (r <= 0)
-                return std::nullopt;
-            char chunk[65536];
-            ssize_t n = read(fromGame, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return std::nullopt;
-            buffer.append(chunk, std::size_t(n));
-        }
+        return child ? child->ReadLine(std::chrono::seconds(seconds)) : std::nullopt;
     }
 
     // Sends a command and collects what it answered.
@@ -127,46 +71,21 @@ public:
         }
     }
 
+    // Quits the game, giving it a while to end on its own; its exit status, or 128 + the signal.
     int Stop()
     {
-        if (toGame >= 0) {
-            Send("quit");
-            close(toGame);
-            toGame = -1;
-        }
-        int status = 0;
-        if (pid > 0) {
-            // Give it a while to end on its own, then stop it.
-            for (int i = 0; i < 300; ++i) {
-                pid_t r = waitpid(pid, &status, WNOHANG);
-                if (r == pid) {
-                    pid = -1;
-                    break;
-                }
-                usleep(20000);
-            }
-            if (pid > 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                pid = -1;
-                status = -1;
-            }
-        }
-        if (fromGame >= 0) {
-            close(fromGame);
-            fromGame = -1;
-        }
-        buffer.clear();
+        if (!child)
+            return 0;
+        Send("quit");
+        int status = child->Finish(std::chrono::seconds(6));
+        child.reset();
         return status;
     }
 
     ~Game() { Stop(); }
 
 private:
-    pid_t pid = -1;
-    int toGame = -1;
-    int fromGame = -1;
-    std::string buffer;
+    std::optional<bench::ChildProcess> child;
 };
 
 bool Equal(json::Value a, json::Value b)
@@ -365,7 +284,8 @@ int main(int argc, char** argv)
                 for (auto at = path.find("@tmp"); at != std::string::npos; at = path.find("@tmp", at))
                     path.replace(at, 4, dataDir);
                 std::error_code fileError;
-                if (!std::filesystem::is_regular_file(path, fileError) || std::filesystem::file_size(path, fileError) == 0)
+                if (!std::filesystem::is_regular_file(path, fileError)
+                    || std::filesystem::file_size(path, fileError) == 0)
                     fail(number, "no file " + path);
                 continue;
             }
@@ -392,7 +312,8 @@ int main(int argc, char** argv)
                     if (errorLine.empty())
                         fail(number, "'" + lastCommand + "' answered no error");
                     else if (errorLine.find(want) == std::string::npos)
-                        fail(number, "'" + lastCommand + "' answered " + errorLine + ", not one with '" + want + "'");
+                        fail(number,
+                            "'" + lastCommand + "' answered " + errorLine + ", not one with '" + want + "'");
                 }
                 continue;
             }
@@ -420,7 +341,8 @@ int main(int argc, char** argv)
                 if (!actual.IsArray() && !actual.IsObject())
                     fail(number, path + " is " + Show(actual) + ", not a list");
                 else if (long(actual.Size()) != expected)
-                    fail(number, path + " has " + std::to_string(actual.Size()) + " entries, not " + valueText);
+                    fail(number,
+                        path + " has " + std::to_string(actual.Size()) + " entries, not " + valueText);
                 continue;
             }
             json::Document expectedDoc = json::Document::Parse(valueText);

@@ -1,6 +1,7 @@
 // Driver.h — the headless test driver: commands on standard input, answers on standard output.
 #pragma once
 
+#include "engine/Inspector.h"
 #include "platform/DumpWriter.h"
 #include "platform/Ui.h"
 
@@ -24,8 +25,6 @@ struct DriverHooks {
     std::function<void()> launch;
     // Prepare the game's statics as the main menu would before opening `screen` at `level`.
     std::function<void(const std::string& screen, std::optional<int> level)> prepareOpen;
-    // The game's own dump sections (global, catalogue, ...).
-    std::function<void(platform::DumpWriter&)> dumpGame;
     // `ad ...` and `analytics ...`: empty string on success, else the error message.
     std::function<std::string(const DriverCommand&)> ad;
     std::function<std::string(const DriverCommand&)> analytics;
@@ -37,9 +36,8 @@ struct DriverHooks {
     std::function<std::string(const std::string&)> net;
     // `screenshot FILE`: empty string on success, else the error message.
     std::function<std::string(const std::string& path)> screenshot;
-    // The `app` section's android and net fields.
-    std::function<bool()> isAndroid;
-    std::function<std::string()> netName;
+    // The dump's game sections and the `app` section's android and net fields.
+    app::InspectorHooks inspect;
 };
 
 class Driver {
@@ -49,28 +47,16 @@ public:
     int Run(std::istream& in, std::ostream& out);
     // One line; answers go to `out`. Returns false when the driver should stop.
     bool Execute(const std::string& line, int lineNumber, std::ostream& out);
-    // The `dump` command's answer: the state now, and what happened since the last dump (one line of
-    // JSON). The web page's test hook asks for it too.
-    std::string Dump();
-    // Where a `tap` with these words (as after the verb: "question 2", "@LoadGameScene", "NAME") would
-    // touch: the shown node's rectangle in reference pixels, or none. The web page's test hook asks.
-    std::optional<ui::Rect> Where(const std::string& target);
 
 private:
     std::string Do(const DriverCommand& cmd, std::ostream& out);
     std::string Tap(const DriverCommand& cmd);
-    // The node a `tap` command's words name; null (and `error` set when the words are wrong) otherwise.
-    ui::Node* TapTarget(const std::vector<std::string>& words, std::string& what, std::string& error);
     std::string TapNode(ui::Node* node, const std::string& what);
     std::string Swipe(const DriverCommand& cmd);
     std::string Drag(const DriverCommand& cmd);
     std::string Type(const std::string& letters);
     // A pointer pressed at from, moved evenly and lifted at to, over ten frames.
     void Glide(ui::Vec2 from, ui::Vec2 to);
-    // The node of `tap KIND I` (question, answer, level, game, toggle), or null.
-    ui::Node* Target(const std::string& kind, int index);
-    // Empty when a tap at the node's centre would reach it, else why not.
-    std::string Reachable(ui::Node* node, const std::string& what);
     std::string Pref(const DriverCommand& cmd, std::ostream& out);
     std::string Open(const DriverCommand& cmd);
     void Frames(long count);
@@ -79,6 +65,7 @@ private:
 
     app::Engine& engine;
     DriverHooks hooks;
+    app::Inspector inspector;
     bool launched = false;
     bool quitting = false;
 };

@@ -159,15 +159,15 @@ int HeadlessBackend::Run(app::Engine& engine, const app::GameEntry& game, const 
     DriverHooks hooks;
     hooks.launch = game.launch;
     hooks.prepareOpen = game.prepareOpen;
-    hooks.dumpGame = game.dumpGame;
+    hooks.inspect.dumpGame = game.dumpGame;
     if (standIns) {
         auto& s = *standIns;
         hooks.ad = [ads = &s.Ads()](const DriverCommand& cmd) { return AdCommand(*ads, cmd); };
         hooks.analytics
             = [a = &s.Analytics()](const DriverCommand& cmd) { return AnalyticsCommand(*a, cmd); };
         hooks.net = [n = &s.Network()](const std::string& name) { return NetCommand(*n, name); };
-        hooks.isAndroid = [a = &s.Android()] { return a->IsAndroid(); };
-        hooks.netName
+        hooks.inspect.isAndroid = [a = &s.Android()] { return a->IsAndroid(); };
+        hooks.inspect.netName
             = [n = &s.Network()] { return std::string(platform::ReachabilityName(n->GetReachability())); };
     }
     if (clock) {

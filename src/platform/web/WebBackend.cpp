@@ -2,13 +2,13 @@
 #include "platform/web/WebBackend.h"
 
 #include "engine/Engine.h"
+#include "engine/Inspector.h"
 #include "platform/Journal.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
 #include "platform/Platform.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
-#include "platform/headless/Driver.h"
 #include "platform/standins/HostedAndroid.h"
 #include "platform/web/MirroredPreferenceStore.h"
 #include "platform/web/WebLoop.h"
@@ -98,8 +98,9 @@ int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::
 
     app::LaunchAndOpen(engine, game, start);
 
-    // The dump is the headless driver's own, so the page's test reads the same fields.
-    headless::DriverHooks hooks;
+    // The dump is the engine's inspector, as the headless driver's is, so the page's test reads the
+    // same fields.
+    app::InspectorHooks hooks;
     hooks.dumpGame = game.dumpGame;
     if (standIns) {
         hooks.isAndroid = [a = &standIns->Android()] { return a->IsAndroid(); };
@@ -107,12 +108,12 @@ int WebBackend::Run(app::Engine& engine, const app::GameEntry& game, const app::
             return std::string(platform::ReachabilityName(n->GetReachability()));
         };
     }
-    headless::Driver driver(engine, std::move(hooks));
+    app::Inspector inspector(engine, std::move(hooks));
     WebOptions options;
     options.audio = audio.get();
-    options.dump = [&driver] { return driver.Dump(); };
-    options.where = [&driver](const std::string& target) {
-        auto r = driver.Where(target);
+    options.dump = [&inspector] { return inspector.Dump(); };
+    options.where = [&inspector](const std::string& target) {
+        auto r = inspector.Where(target);
         if (!r)
             return std::string("null");
         char text[128];

@@ -1,5 +1,6 @@
 // EndOfGameTest.cpp — the end of the windowed game: the store's last write lands and is logged while the
 // sound device is left open, and the services end after the engine without touching what ended with it.
+#include "../../../bench/common/ChildProcess.h"
 #include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "platform/Log.h"
@@ -13,20 +14,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -60,34 +56,14 @@ struct Folder {
 
 // The desktop game on SDL's dummy drivers: a window and a sound device that show and play nothing, so
 // the end runs as it does for a player with sound.
-pid_t StartWindowedGame(const Folder& folder)
+bench::ChildProcess::Options WindowedGame(const Folder& folder)
 {
-    std::vector<std::string> args
-        = { LETTERLOOM_BINARY, "--data-dir", folder.Data().string(), "--open", "MainMenu", "--offline" };
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = { "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" };
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("SDL_VIDEODRIVER=")
-            && !std::string_view(*e).starts_with("SDL_AUDIODRIVER="))
-            env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string errFile = (folder.path / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    bench::ChildProcess::Options options;
+    options.binary = LETTERLOOM_BINARY;
+    options.args = { "--data-dir", folder.Data().string(), "--open", "MainMenu", "--offline" };
+    options.env = { "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" };
+    options.logFile = folder.path / "stderr";
+    return options;
 }
 
 bool WaitForLine(const fs::path& log, const std::string& part, std::chrono::seconds limit)
@@ -116,20 +92,19 @@ TEST(EndOfGame, TheLastWriteLandsAndIsLoggedWhenTheSoundDeviceIsLeftOpen)
     ASSERT_EQ(sqlite3_open((folder.Data() / "prefs.sqlite").c_str(), &tool), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    pid_t game = StartWindowedGame(folder);
-    ASSERT_GT(game, 0);
+    bench::ChildProcess game(WindowedGame(folder));
+    ASSERT_TRUE(game.Running());
     bool waiting
         = WaitForLine(folder.Log(), "another program is using the save file", std::chrono::seconds(30));
-    ::kill(game, SIGTERM); // As the window's close button: the frame loop ends.
+    game.Signal(SIGTERM); // As the window's close button: the frame loop ends.
     // Well inside the last try's wait of 2 s.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     sqlite3_exec(tool, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(tool);
-    int status = 0;
-    ::waitpid(game, &status, 0);
+    const int status = game.Finish();
 
     ASSERT_TRUE(waiting) << ReadFile(folder.path / "stderr");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder.path / "stderr");
+    EXPECT_EQ(status, 0) << ReadFile(folder.path / "stderr");
     const std::string log = ReadFile(folder.Log());
     EXPECT_NE(log.find(" change(s) that were waiting in "), std::string::npos) << log;
     EXPECT_EQ(ReadFile(folder.path / "stderr").find("runtime error"), std::string::npos);

@@ -1,17 +1,16 @@
 // LogRoutingTest.cpp — where the game's diagnostic lines go: the log file always, the player's terminal
 // only warnings unless --verbose, and headless runs keep every line on standard error.
+#include "../../../bench/common/ChildProcess.h"
 #include "../TempDir.h"
 #include "platform/LogFile.h"
 #include "platform/store/StoreLock.h"
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,7 +27,7 @@ std::string Read(const fs::path& file)
 }
 
 struct Outcome {
-    int status = -1;
+    int status = -1; // The exit status, or 128 + the signal that ended it.
     bool hung = false; // Ended by the test after half a minute.
     std::string err; // Standard error.
     std::string log; // letterloom.log in the data directory.
@@ -46,43 +45,27 @@ protected:
     // input. A window run is ended, as a player closing it would, once this launch has logged `until`.
     Outcome Launch(std::vector<std::string> args, const std::string& input, const std::string& until = {})
     {
-        args.insert(args.begin(),
-            { LETTERLOOM_BINARY, "--data-dir", Data().string(), "--seed", "1", "--settings",
-                (dir.path / "odd.json").string() });
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::ofstream(dir.path / "in") << input;
+        bench::ChildProcess::Options options;
+        options.binary = LETTERLOOM_BINARY;
+        options.args = { "--data-dir", Data().string(), "--seed", "1", "--settings",
+            (dir.path / "odd.json").string() };
+        options.args.insert(options.args.end(), args.begin(), args.end());
+        options.env = { "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" };
+        options.firstInput = input;
         const fs::path errFile = dir.path / ("err-" + std::to_string(++runs));
+        options.logFile = errFile;
         const std::size_t logBefore = LogText().size(); // Earlier launches' lines.
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            int in = ::open((dir.path / "in").c_str(), O_RDONLY);
-            int out = ::open("/dev/null", O_WRONLY);
-            int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in, 0);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        bench::ChildProcess game(options);
+        game.CloseInput(); // The whole input is in: a headless run reads to its end and stops.
         Outcome run;
         if (!until.empty()) {
             for (int i = 0; i < 600 && LogText().find(until, logBefore) == std::string::npos; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            ::kill(pid, SIGTERM); // SDL turns it into a quit, as closing the window does.
+            game.Signal(SIGTERM); // SDL turns it into a quit, as closing the window does.
         }
         // A launch that hangs (start-up blocked on a file) is ended, so that it fails instead.
-        for (int i = 0; i < 600 && ::waitpid(pid, &run.status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (::waitpid(pid, &run.status, WNOHANG) == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &run.status, 0);
-            run.hung = true;
-        }
+        run.status = game.Finish(std::chrono::seconds(30));
+        run.hung = game.TimedOut();
         run.err = Read(errFile);
         run.log = LogText();
         return run;
@@ -129,7 +112,7 @@ TEST_F(LogRouting, AWindowTellsThePlayerOnlyWarningsUnlessVerbose)
 TEST_F(LogRouting, HeadlessKeepsEveryLineOnStandardErrorAndInTheFile)
 {
     Outcome run = Launch({ "--headless" }, "start\nwait 2\nquit\n");
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Has(run.err, AdLine)) << run.err;
     EXPECT_TRUE(Has(run.err, Warning)) << run.err;
     EXPECT_TRUE(Has(run.log, AdLine)) << run.log;
@@ -140,7 +123,7 @@ TEST_F(LogRouting, ALogFileThatCannotOpenIsOneWarningAndTheGamePlaysOn)
 {
     fs::create_directories(Data() / "letterloom.log"); // A folder where the file should be.
     Outcome run = Launch({ "--headless" }, "start\nwait 2\nquit\n");
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     std::size_t warnings = 0;
     for (std::size_t at = 0; (at = run.err.find("Log: cannot open", at)) != std::string::npos; ++at)
         ++warnings;
@@ -156,7 +139,7 @@ TEST_F(LogRouting, AFifoInTheLogFilesPlaceIsRefusedAndStartUpGoesOn)
     ASSERT_EQ(::mkfifo((Data() / "letterloom.log").c_str(), 0600), 0);
     Outcome run = Launch({ "--headless" }, "start\nwait 2\nquit\n");
     ASSERT_FALSE(run.hung) << "start-up waited on the FIFO";
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Has(run.err, "Log: cannot open ")) << run.err;
     EXPECT_TRUE(Has(run.err, "not a regular file; the game goes on without a log file")) << run.err;
     EXPECT_TRUE(Has(run.err, AdLine)) << "the game went on: " << run.err;
@@ -176,7 +159,7 @@ TEST_F(LogRouting, ASecondCopyTurnedAwayLeavesTheRunningCopysLogAlone)
 
     Outcome second = Launch({ "--headless" }, "start\nquit\n");
     ASSERT_FALSE(second.hung);
-    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.err;
+    EXPECT_EQ(second.status, 1) << second.err;
     EXPECT_TRUE(Has(second.err, "already running")) << second.err;
     EXPECT_TRUE(second.log.starts_with(history + "\n"))
         << "the running copy's lines stay; the file starts: " << second.log.substr(0, 80);

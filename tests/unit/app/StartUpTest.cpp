@@ -1,16 +1,13 @@
 // StartUpTest.cpp — the executable refuses a screen or level it cannot open, before any window appears.
-#include <fcntl.h>
+#include "../../../bench/common/ChildProcess.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -29,27 +26,19 @@ Outcome RunGame(std::vector<std::string> args)
         / ("ll-startup-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    args.insert(args.begin(), { LETTERLOOM_BINARY, "--data-dir", (dir / "data").string() });
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string errFile = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
+    bench::ChildProcess::Options options;
+    options.binary = LETTERLOOM_BINARY;
+    options.args = { "--data-dir", (dir / "data").string() };
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.logFile = dir / "stderr";
     Outcome run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    {
+        bench::ChildProcess game(options);
+        if (game.Running())
+            run.status = game.Finish();
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::ostringstream text;
-    text << std::ifstream(errFile).rdbuf();
+    text << std::ifstream(options.logFile).rdbuf();
     run.error = text.str();
     fs::remove_all(dir);
     return run;

@@ -1,5 +1,6 @@
 // DamagedFilesTest.cpp — every file the game reads, damaged: the clear message, the safe fallback, and
 // nothing saved lost. One row per damage; most rows run the real game headless over a scratch folder.
+#include "../../../bench/common/ChildProcess.h"
 #include "app/SettingsReader.h"
 #include "content/WordsJson.h"
 #include "menus/GamesJson.h"
@@ -11,17 +12,13 @@
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <algorithm>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <random>
 #include <sqlite3.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -96,88 +93,42 @@ class Game {
 public:
     Game(const Sandbox& box, std::vector<std::string> extra)
         : logFile(box.root / ("log-" + std::to_string(++runs)))
+        , child(Options(box, std::move(extra), logFile))
     {
-        std::vector<std::string> args = { LETTERLOOM_BINARY, "--headless", "--seed", "1", "--data-dir",
-            box.data.string(), "--resources", box.res.string() };
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // A copy that ends early (a busy store) closes its input: the write then fails, it does not kill us.
-        std::signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        pid = ::fork();
-        if (pid == 0) {
-            std::signal(SIGPIPE, SIG_DFL);
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::dup2(log, 2);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        ::close(log);
-        input = in[1];
-        output = out[0];
     }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
+    // A game left running ends as at the end of its input, so that its last writes land.
     ~Game() { Finish(); }
 
-    void Send(const std::string& commands)
-    {
-        for (std::size_t done = 0; input >= 0 && done < commands.size();) {
-            ssize_t n = ::write(input, commands.data() + done, commands.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-    }
+    void Send(const std::string& commands) { child.Send(commands); }
     // The next answer, or empty when the game ends or stays silent for 60 s.
-    std::string ReadLine()
-    {
-        for (;;) {
-            if (auto eol = buffered.find('\n'); eol != std::string::npos) {
-                std::string line = buffered.substr(0, eol);
-                buffered.erase(0, eol + 1);
-                return line;
-            }
-            pollfd ready { output, POLLIN, 0 };
-            char chunk[65536];
-            ssize_t n = ::poll(&ready, 1, 60000) == 1 ? ::read(output, chunk, sizeof chunk) : -1;
-            if (n <= 0)
-                return std::exchange(buffered, std::string());
-            buffered.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
+    std::string ReadLine() { return child.ReadLine(std::chrono::seconds(60)).value_or(std::string()); }
     // Ends the input, collects every remaining answer and the exit status.
     int Finish()
     {
-        if (input >= 0)
-            ::close(std::exchange(input, -1));
-        if (pid > 0) {
-            for (std::string line; !(line = ReadLine()).empty();)
-                answers.push_back(line);
-            ::close(output);
-            ::waitpid(std::exchange(pid, -1), &status, 0);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        int status = child.Finish(std::chrono::minutes(2));
+        answers = child.answers;
+        return status;
     }
     std::string Log() const { return ReadFile(logFile); }
 
     std::vector<std::string> answers;
 
 private:
+    static bench::ChildProcess::Options Options(
+        const Sandbox& box, std::vector<std::string> extra, const fs::path& logFile)
+    {
+        bench::ChildProcess::Options o;
+        o.binary = LETTERLOOM_BINARY;
+        o.args = { "--headless", "--seed", "1", "--data-dir", box.data.string(), "--resources",
+            box.res.string() };
+        o.args.insert(o.args.end(), extra.begin(), extra.end());
+        o.logFile = logFile;
+        return o;
+    }
+
     static inline int runs = 0;
     fs::path logFile;
-    pid_t pid = -1;
-    int input = -1, output = -1, status = 0;
-    std::string buffered;
+    bench::ChildProcess child;
 };
 
 // What a row's run left: the exit status, the log, and the driver's answers.
