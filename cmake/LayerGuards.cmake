@@ -173,8 +173,15 @@ function(letterloom_guard_layers)
     endforeach()
 endfunction()
 
-# letterloom_link_layers(): a target layer-link.LIBRARY for each layer, built with everything else, and
-# a ctest of the same name that runs it (it does nothing: linking is the test).
+# letterloom_link_layers(): a target layer-link.LIBRARY for each layer, built with everything else (on
+# the web, before the page), and a ctest layers.link.LIBRARY that runs it (it does nothing: linking is
+# the test).
+if(EMSCRIPTEN AND NOT CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
+    # CMake knows no whole-archive link for Emscripten; its linker takes the usual flags.
+    set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+    set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()
+
 function(letterloom_link_layers)
     get_property(layers GLOBAL PROPERTY LETTERLOOM_LAYERS)
     foreach(library ${layers})
@@ -185,5 +192,8 @@ function(letterloom_link_layers)
         add_executable(layer-link.${library} ${CMAKE_SOURCE_DIR}/cmake/LinkProbe.cpp)
         target_link_libraries(layer-link.${library} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>" ${uses})
         add_test(NAME layers.link.${library} COMMAND layer-link.${library})
+        if(EMSCRIPTEN)
+            add_dependencies(letterloom layer-link.${library}) # The page's build is the web's only one.
+        endif()
     endforeach()
 endfunction()
