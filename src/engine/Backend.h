@@ -1,6 +1,8 @@
 // Backend.h — what a backend is: the platform services it creates, the loop it runs, its screenshots.
 #pragma once
 
+#include "platform/BackendServices.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,24 +22,9 @@ namespace app {
 
 class Engine;
 
-// The services a backend creates besides the stores (which every backend shares). Each pointer stays
-// valid until the backend's DestroyServices.
-struct BackendServices {
-    platform::Audio* audio = nullptr;
-    platform::Network* network = nullptr;
-    platform::AdService* ads = nullptr;
-    platform::AnalyticsService* analytics = nullptr;
-    platform::AndroidBridge* android = nullptr;
-    platform::System* system = nullptr;
-    platform::Clock* clock = nullptr;
-};
-
-// The player's choices that shape the services.
-struct ServiceOptions {
-    std::string dataDir; // Where the analytics stand-in appends its lines.
-    bool offline = false; // The network reads as not reachable (--offline).
-    bool android = true; // The hosted Android runtime is present (off with --no-android).
-};
+// The services and the options are plain data the stand-ins fill in and read too.
+using BackendServices = platform::BackendServices;
+using ServiceOptions = platform::ServiceOptions;
 
 // What a backend's loop needs of the game; the app layer fills it in.
 struct GameEntry {

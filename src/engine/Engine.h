@@ -1,6 +1,7 @@
 // Engine.h — the frame loop core shared by both backends: screens, app-wide objects, events, frames.
 #pragma once
 
+#include "platform/BackendServices.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 
@@ -22,7 +23,7 @@ inline constexpr float ReferenceHeight = 1280;
 
 // Runs frames in the fixed order of the game: clocks, delivered events, screen load, controllers,
 // routines, then layout (drawing is the backend's). One engine per process; the backend owns it.
-class Engine : public platform::Screens {
+class Engine : public platform::Screens, public platform::AppHost {
 public:
     Engine();
     ~Engine() override;
@@ -37,7 +38,7 @@ public:
     void Shutdown();
 
     // Application-wide objects live from launch to the end of the process, in the order added.
-    platform::AppObject* AddAppObject(std::unique_ptr<platform::AppObject> object);
+    platform::AppObject* AddAppObject(std::unique_ptr<platform::AppObject> object) override;
     const std::vector<std::unique_ptr<platform::AppObject>>& AppObjects() const { return appObjects; }
 
     // One frame. `dt` is the real time since the last frame (the headless driver passes exactly 1/60 and
@@ -54,7 +55,7 @@ public:
     // A letter key ('a' to 'z') of a keyboard; whether it types is decided when it is delivered.
     void LetterDown(char letter);
     void LetterUp(char letter);
-    void FocusChanged(bool hasFocus);
+    void FocusChanged(bool hasFocus) override;
 
     // Lays out the screen and the overlays for the reference resolution.
     void Layout();
@@ -70,7 +71,7 @@ public:
     bool HasEnded() const { return ended; }
     // A screen load waits for the next frame.
     bool HasPendingLoad() const { return hasPendingLoad; }
-    void End() { ended = true; }
+    void End() override { ended = true; }
 
     // Every controller of the open screen in frame order: the screen's own first, then the others in
     // tree order. Only those created so far.

@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
-#include "platform/standins/OverlayNodes.h"
+#include "platform/OverlayNodes.h"
 
 #include <map>
 #include <utility>

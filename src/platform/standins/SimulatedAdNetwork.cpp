@@ -12,7 +12,7 @@
 #include "platform/ResourceStore.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
-#include "platform/standins/OverlayNodes.h"
+#include "platform/OverlayNodes.h"
 
 #include <algorithm>
 #include <charconv>

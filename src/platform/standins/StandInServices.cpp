@@ -1,8 +1,6 @@
-// StandInServices.cpp — creating the shared stand-ins and tying them to the engine.
+// StandInServices.cpp — creating the shared stand-ins and tying them to the host that runs the frames.
 #include "platform/standins/StandInServices.h"
 
-#include "engine/Backend.h"
-#include "engine/Engine.h"
 #include "platform/Behaviour.h"
 #include "platform/standins/HostSystem.h"
 #include "platform/standins/HostedAndroid.h"
@@ -29,8 +27,7 @@ namespace {
     };
 }
 
-StandInServices::StandInServices(
-    const app::ServiceOptions& options, LinkOpener::Mode links, app::Engine& engine)
+StandInServices::StandInServices(const ServiceOptions& options, LinkOpener::Mode links, AppHost& host)
 {
     clock = std::make_unique<SystemClock>();
     network = std::make_unique<SystemNetwork>();
@@ -43,15 +40,15 @@ StandInServices::StandInServices(
     ads = adNetwork.get();
     auto hosted = std::make_unique<HostedAndroid>(options.android);
     android = hosted.get();
-    android->onFocusChange = [&engine](bool focus) { engine.FocusChanged(focus); };
+    android->onFocusChange = [&host](bool focus) { host.FocusChanged(focus); };
     // The link and the reason are in the log; the player reads what happened in a line that fits.
     system->Links().onFailure
         = [a = android](const std::string&) { a->ShowMessage(LinkOpener::FailureMessage); };
-    system->onQuit = [&engine] { engine.End(); };
+    system->onQuit = [&host] { host.End(); };
 
-    engine.AddAppObject(std::move(adNetwork));
-    engine.AddAppObject(std::move(hosted));
-    engine.AddAppObject(std::make_unique<LinkReaper>(*system));
+    host.AddAppObject(std::move(adNetwork));
+    host.AddAppObject(std::move(hosted));
+    host.AddAppObject(std::make_unique<LinkReaper>(*system));
 }
 
 StandInServices::~StandInServices()
@@ -62,7 +59,7 @@ StandInServices::~StandInServices()
         system->Links().onFailure = nullptr;
 }
 
-void StandInServices::Fill(app::BackendServices& services) const
+void StandInServices::Fill(BackendServices& services) const
 {
     services.clock = clock.get();
     services.network = network.get();

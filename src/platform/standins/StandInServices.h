@@ -1,16 +1,11 @@
 // StandInServices.h — the stand-in services both backends on this machine share, created in one place.
 #pragma once
 
+#include "platform/BackendServices.h"
 #include "platform/standins/LinkOpener.h"
 
 #include <memory>
 #include <string>
-
-namespace app {
-class Engine;
-struct BackendServices;
-struct ServiceOptions;
-}
 
 namespace platform {
 
@@ -22,19 +17,19 @@ class SystemClock;
 class SystemNetwork;
 
 // The clock, network, analytics, system, ad network and Android runtime of a backend. The ad network, the
-// Android runtime and the collector of finished link openers run every frame, so they are added to the
-// engine as application-wide objects (the engine owns them); the rest live as long as this object.
+// Android runtime and the collector of finished link openers run every frame, so they are handed to the
+// host (the engine) as application-wide objects, which it owns; the rest live as long as this object.
 // What differs between backends is passed in: how links are opened, and (later, by the backend) the
 // Android runtime's clipboard.
 class StandInServices {
 public:
-    StandInServices(const app::ServiceOptions& options, LinkOpener::Mode links, app::Engine& engine);
+    StandInServices(const ServiceOptions& options, LinkOpener::Mode links, AppHost& host);
     ~StandInServices();
     StandInServices(const StandInServices&) = delete;
     StandInServices& operator=(const StandInServices&) = delete;
 
     // Sets every service but audio.
-    void Fill(app::BackendServices& services) const;
+    void Fill(BackendServices& services) const;
 
     SystemNetwork& Network() { return *network; }
     LocalAnalytics& Analytics() { return *analytics; }
@@ -48,8 +43,8 @@ private:
     std::unique_ptr<SystemNetwork> network;
     std::unique_ptr<LocalAnalytics> analytics;
     std::unique_ptr<HostSystem> system;
-    SimulatedAdNetwork* ads = nullptr; // Owned by the engine.
-    HostedAndroid* android = nullptr; // Owned by the engine.
+    SimulatedAdNetwork* ads = nullptr; // Owned by the host.
+    HostedAndroid* android = nullptr; // Owned by the host.
 };
 
 } // namespace platform

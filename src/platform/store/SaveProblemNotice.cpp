@@ -2,8 +2,8 @@
 #include "platform/store/SaveProblemNotice.h"
 
 #include "platform/Log.h"
+#include "platform/OverlayNodes.h"
 #include "platform/Platform.h"
-#include "platform/standins/OverlayNodes.h"
 
 namespace platform {
 

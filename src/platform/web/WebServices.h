@@ -1,13 +1,13 @@
 // WebServices.h — the services of the web backend: the stand-ins, with the page's network, tabs and sheet.
 #pragma once
 
+#include "platform/BackendServices.h"
+
 #include <memory>
 #include <string>
 
 namespace app {
 class Engine;
-struct BackendServices;
-struct ServiceOptions;
 }
 
 namespace platform {
@@ -29,13 +29,13 @@ class WebSystem;
 // uses the page's clipboard. One per page.
 class WebServices {
 public:
-    WebServices(const app::ServiceOptions& options, app::Engine& engine);
+    WebServices(const platform::ServiceOptions& options, app::Engine& engine);
     ~WebServices();
     WebServices(const WebServices&) = delete;
     WebServices& operator=(const WebServices&) = delete;
 
     // Sets every service but audio.
-    void Fill(app::BackendServices& services) const;
+    void Fill(platform::BackendServices& services) const;
 
     WebNetwork& Network() { return *network; }
     platform::LocalAnalytics& Analytics() { return *analytics; }

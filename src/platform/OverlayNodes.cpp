@@ -1,5 +1,5 @@
-// OverlayNodes.cpp — builders for the stand-ins' overlay nodes.
-#include "platform/standins/OverlayNodes.h"
+// OverlayNodes.cpp — builders for the overlay nodes of the services.
+#include "platform/OverlayNodes.h"
 
 #include "platform/Platform.h"
 

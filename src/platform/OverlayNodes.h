@@ -1,4 +1,5 @@
-// OverlayNodes.h — small builders for the stand-ins' own nodes drawn above every screen.
+// OverlayNodes.h — small builders for the nodes the services draw above every screen (the stand-ins' ads
+// and dialogs, the save notice).
 #pragma once
 
 #include "platform/Ui.h"
@@ -27,7 +28,7 @@ std::unique_ptr<ui::Node> CaptionButton(
 
 // The height of a pill that holds `text` (plain, no markup) wrapped to `width` at `size`, all in
 // reference pixels, and never less than `minHeight` (the one-line pill: what is added for more lines is
-// their own height). Stand-ins cannot measure the font the desktop draws with, so the lines are
+// their own height). The services cannot measure the font the desktop draws with, so the lines are
 // reckoned with every character as wide as the font's wide lower-case letters and a line as high as
 // its line spacing at the window sizes players use: the drawn text takes no more room than that.
 float PillHeight(std::string_view text, float size, float width, float minHeight);
