@@ -13,6 +13,7 @@
 #include "platform/DumpWriter.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Panel.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
@@ -26,15 +27,6 @@ namespace {
 using platform::Log;
 
 platform::PreferenceStore* Prefs() { return platform::Current().prefs; }
-
-// A designer node by name, or null after one line saying which feature is off.
-ui::Node* Designer(ui::Node& root, std::string_view name, std::string_view feature)
-{
-    ui::Node* n = root.Find(name);
-    if (!n)
-        Log::Warn("MainMenu: layout has no '" + std::string(name) + "'; " + std::string(feature) + " is off");
-    return n;
-}
 
 void Show(ui::Node* node, bool on)
 {
@@ -67,20 +59,18 @@ void GameMenu::Awake()
 
 void GameMenu::BindDesignerFields()
 {
-    ui::Node& root = GetNode();
-    moreGames = Designer(root, "moreGames", "the more-games list");
-    quit = Designer(root, "quit", "the quit prompt");
-    level = Designer(root, "level", "the level page");
-    contentMoreGames = Designer(root, "contentMoreGames", "the more-games list");
-    gameBlockTemplate = Designer(root, "gameBlockTemplate", "the more-games list");
-    scrollRect = Designer(root, "scrollRect", "scrolling the more-games list");
-    catalogueMessage = Designer(root, "catalogueMessage", "the missing-puzzles message");
-    if (ui::Node* n = Designer(root, "soundOnOffText", "the sound label"))
-        soundOnOffText = n->Get<ui::Label>();
-    soundButton = root.Find("soundButton");
-    soundIcon = root.Find("soundIcon");
-    if (ui::Node* n = Designer(root, "playLevelText", "the level caption of Play"))
-        playLevelText = n->Get<ui::Label>();
+    ui::Binder bind(*this, GetNode(), "MainMenu");
+    moreGames = bind.Node("moreGames", "the more-games list is off");
+    quit = bind.Node("quit", "the quit prompt is off");
+    level = bind.Node("level", "the level page is off");
+    contentMoreGames = bind.Node("contentMoreGames", "the more-games list is off");
+    gameBlockTemplate = bind.Node("gameBlockTemplate", "the more-games list is off");
+    scrollRect = bind.Node("scrollRect", "scrolling the more-games list is off");
+    catalogueMessage = bind.Node("catalogueMessage", "the missing-puzzles message is off");
+    soundOnOffText = bind.Label("soundOnOffText", "the sound label is off");
+    soundButton = bind.Node<ui::Image>("soundButton", "the sound switch's colour is off");
+    soundIcon = bind.Node<ui::Image>("soundIcon", "the sound switch's icon is off");
+    playLevelText = bind.Label("playLevelText", "the level caption of Play is off");
     if (auto* audio = platform::Current().audio) {
         audioSource = &audio->ScreenSource();
         audioSource->SetMusic(menuMusic);

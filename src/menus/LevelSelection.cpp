@@ -11,6 +11,7 @@
 #include "platform/DumpWriter.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Panel.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Ui.h"
@@ -23,15 +24,6 @@ namespace {
 using platform::Log;
 
 platform::PreferenceStore* Prefs() { return platform::Current().prefs; }
-
-ui::Node* Designer(ui::Node& root, std::string_view name, std::string_view feature)
-{
-    ui::Node* n = root.Find(name);
-    if (!n)
-        Log::Warn("MainMenu: the level page has no '" + std::string(name) + "'; " + std::string(feature)
-            + " is off");
-    return n;
-}
 
 void SetInteractable(ui::Node* node, bool on)
 {
@@ -56,23 +48,23 @@ int LevelSelection::PageCount() const { return (LevelCount() + PageSize - 1) / P
 void LevelSelection::Awake()
 {
     ui::Node& page = GetNode();
-    btnContent = Designer(page, "btnContent", "the level buttons");
-    levelContainer = Designer(page, "levelContainer", "the level buttons");
-    prevBtn = Designer(page, "prevBtn", "the previous-page button");
-    nextBtn = Designer(page, "nextBtn", "the next-page button");
-    levelSoundButton = page.Find("levelSoundButton");
-    levelSoundIcon = Designer(page, "levelSoundIcon", "showing the sound setting on the page");
-    if (ui::Node* n = Designer(page, "pageText", "the page caption"))
-        pageText = n->Get<ui::Label>();
-    levelMessage = Designer(page, "levelMessage", "the locked-level message");
-    if (ui::Node* n = levelMessage ? levelMessage->Find("levelMessageText") : nullptr)
-        levelMessageText = n->Get<ui::Label>();
+    ui::Binder bind(*this, page, "MainMenu", "the level page");
+    btnContent = bind.Node("btnContent", "the level buttons are off");
+    levelContainer = bind.Node("levelContainer", "the level buttons are off");
+    prevBtn = bind.Node<ui::Button>("prevBtn", "the previous-page button is off");
+    nextBtn = bind.Node<ui::Button>("nextBtn", "the next-page button is off");
+    levelSoundButton = bind.Node<ui::Image>("levelSoundButton", "the page's sound switch colour is off");
+    levelSoundIcon = bind.Node("levelSoundIcon", "showing the sound setting on the page is off");
+    pageText = bind.Label("pageText", "the page caption is off");
+    levelMessage = bind.Node("levelMessage", "the locked-level message is off");
+    if (levelMessage)
+        levelMessageText = ui::Binder(*this, *levelMessage, "MainMenu", "the locked-level message")
+                               .Label("levelMessageText", "the locked-level message shows no text");
     ui::Node* screen = &page;
     while (screen->Parent())
         screen = screen->Parent();
-    mainMenu = screen->Find("mainMenu");
-    if (!mainMenu)
-        Log::Warn("MainMenu: layout has no 'mainMenu'; the level page's back button only hides the page");
+    mainMenu = ui::Binder(*this, *screen, "MainMenu")
+                   .Node("mainMenu", "the level page's back button only hides the page");
 
     Bind("Next", [this] { Next(); });
     Bind("Prev", [this] { Prev(); });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 class Node;
@@ -17,6 +18,17 @@ class Node;
 namespace platform {
 
 class DumpWriter;
+
+// What a controller's binding met: every designer node it looked for, by name, and each one the layout
+// lacks or that lacks the component the code needs. The layout check fails on any problem here.
+struct BindingRecord {
+    struct Problem {
+        std::string node; // The name looked for.
+        std::string line; // The line logged about it.
+    };
+    std::vector<std::string> nodes;
+    std::vector<Problem> problems;
+};
 
 // A controller. The screen's own controller sits on the screen's root; others sit on nodes inside
 // it and are created when their node is first shown. Order of calls:
@@ -51,6 +63,10 @@ public:
     }
     const std::map<std::string, Operation>& Operations() const { return operations; }
 
+    // Filled by ui::Binder while the controller binds its nodes.
+    BindingRecord& Bindings() { return bindings; }
+    const BindingRecord& Bindings() const { return bindings; }
+
     // Frame loop bookkeeping.
     bool started = false;
     bool destroyed = false;
@@ -61,6 +77,7 @@ private:
     friend class ui::Node;
     ui::Node* node = nullptr;
     std::map<std::string, Operation> operations;
+    BindingRecord bindings;
 };
 
 // Behaviours named in layouts ("behaviour": "LevelSelection") are made through this registry.

@@ -65,58 +65,37 @@ void NewGameManager::ResetStatics()
 
 platform::PreferenceStore* NewGameManager::Prefs() { return platform::Current().prefs; }
 
-namespace {
-
-ui::Node* Need(ui::Node& root, std::string_view name, std::string_view whatStops)
-{
-    ui::Node* node = root.Find(name);
-    if (!node)
-        platform::Log::Warn("GamePlay: layout has no '" + std::string(name) + "'; " + std::string(whatStops));
-    return node;
-}
-
-ui::Label* NeedLabel(ui::Node& root, std::string_view name, std::string_view whatStops)
-{
-    ui::Node* node = Need(root, name, whatStops);
-    if (node && !node->label) {
-        platform::Log::Warn("GamePlay: '" + std::string(name) + "' has no label; " + std::string(whatStops));
-        return nullptr;
-    }
-    return node ? &*node->label : nullptr;
-}
-
-} // namespace
-
 void NewGameManager::BindDesignerFields(ui::Node& root)
 {
-    letterSlotTemplate = Need(root, "letterSlotTemplate", "no board is laid out");
-    questionContent = Need(root, "questionContent", "no board is laid out");
-    answerContent = Need(root, "answerContent", "no board is laid out");
-    levelText = Need(root, "levelText", "the level title is not shown");
-    ui::BindPanels(panels, root, "GamePlay");
-    hintButton = Need(root, "hintButton", "the hint button is not switched");
-    sound = Need(root, "sound", "the sound icon is not shown");
-    gamePlay = Need(root, "gamePlay", "the pause icon is not shown");
-    resultMark = Need(root, "resultMark", "the flash shows no tick or cross");
-    completeGame = NeedLabel(root, "completeGame", "the progress counter is not shown");
-    completedGame = NeedLabel(root, "completedGame", "the progress counter is not shown");
-    completedPercent = NeedLabel(root, "completedPercent", "the progress counter is not shown");
-    counterText = NeedLabel(root, "counterText", "the progress counter is not shown");
-    NetText = NeedLabel(root, "NetText", "the network line is not shown");
-    CountText = NeedLabel(root, "CountText", "the count line is not shown");
-    meaningBlockTemplate = Need(root, "meaningBlockTemplate", "the meanings pages are not built");
-    paginationToggleTemplate = Need(root, "paginationToggleTemplate", "the meanings pages are not built");
-    meaningBlockScrollRect = Need(root, "meaningBlockScrollRect", "the meanings pages are not built");
-    paginationToggle = Need(root, "paginationToggle", "the meanings pages are not built");
-    foundWordsArea = Need(root, "foundWordsArea", "the found words are not shown");
-    foundWordTemplate = Need(root, "foundWordTemplate", "the found words are not shown");
-    infoText = Need(root, "infoText", "the key map is not shown");
-    pauseNote = NeedLabel(root, "pauseNote", "a restart is not confirmed on the pause panel");
+    ui::Binder bind(*this, root, "GamePlay");
+    letterSlotTemplate = bind.Node("letterSlotTemplate", "no board is laid out");
+    questionContent = bind.Node("questionContent", "no board is laid out");
+    answerContent = bind.Node("answerContent", "no board is laid out");
+    levelText = bind.Node("levelText", "the level title is not shown");
+    ui::BindPanels(panels, bind);
+    hintButton = bind.Node("hintButton", "the hint button is not switched");
+    sound = bind.Node("sound", "the sound icon is not shown");
+    gamePlay = bind.Node("gamePlay", "the pause icon is not shown");
+    resultMark = bind.Node("resultMark", "the flash shows no tick or cross");
+    completeGame = bind.Label("completeGame", "the progress counter is not shown");
+    completedGame = bind.Label("completedGame", "the progress counter is not shown");
+    completedPercent = bind.Label("completedPercent", "the progress counter is not shown");
+    counterText = bind.Label("counterText", "the progress counter is not shown");
+    NetText = bind.Label("NetText", "the network line is not shown");
+    CountText = bind.Label("CountText", "the count line is not shown");
+    meaningBlockTemplate = bind.Node("meaningBlockTemplate", "the meanings pages are not built");
+    paginationToggleTemplate = bind.Node("paginationToggleTemplate", "the meanings pages are not built");
+    meaningBlockScrollRect = bind.Node("meaningBlockScrollRect", "the meanings pages are not built");
+    paginationToggle = bind.Node("paginationToggle", "the meanings pages are not built");
+    foundWordsArea = bind.Node("foundWordsArea", "the found words are not shown");
+    foundWordTemplate = bind.Node("foundWordTemplate", "the found words are not shown");
+    infoText = bind.Node("infoText", "the key map is not shown");
+    pauseNote = bind.Label("pauseNote", "a restart is not confirmed on the pause panel");
     if (pauseNote) {
         pauseNoteText = pauseNote->text;
         pauseNoteColor = pauseNote->color;
     }
-    keyMap = Need(root, "keyMap", "the key map is not shown");
+    keyMap = bind.Node("keyMap", "the key map is not shown");
 }
 
 void NewGameManager::BindOperations()
