@@ -276,30 +276,6 @@ int Table(const Arguments& a)
             row.skipped = "the desktop game did not come up";
         rows.push_back(std::move(row));
     }
-    // Another desktop anagram game beside ours, where one is installed (never installed by bench/run).
-    std::string otherGame;
-    if (const char* path = std::getenv("PATH"))
-        for (std::string_view rest = path; !rest.empty() && otherGame.empty();) {
-            auto colon = rest.find(':');
-            fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / "kanagram";
-            if (::access(candidate.c_str(), X_OK) == 0)
-                otherGame = candidate.string();
-            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        }
-    bench::Samples otherResident, otherTicks, otherPercent;
-    std::string otherSkipped;
-    if (display.empty())
-        otherSkipped = "no X server";
-    else if (otherGame.empty())
-        otherSkipped = "kanagram is not installed here (bench/run never installs it)";
-    else {
-        std::cerr << "bench: " << idleRuns << " x " << idleSeconds << " s idle of " << otherGame << "\n";
-        otherPercent = bench::ProgramIdleCpu(
-            otherGame, display, 5, idleSeconds, idleRuns, &otherResident, &otherTicks);
-        if (otherPercent.Empty())
-            otherSkipped = "kanagram did not stay up";
-    }
-
     const int quitRuns = a.Int("quit-runs", 10);
     bench::Samples xdotoolStart;
     {
@@ -375,14 +351,6 @@ int Table(const Arguments& a)
                   << bench::FormatNumber(toWritten.Max()) << " ms)\n";
     for (const std::string& note : tickNotes)
         std::cout << "  (" << note << " of CPU in " << bench::FormatNumber(idleSeconds) << " s)\n";
-    // Beside the idle rows, for comparison only (not a budget of ours).
-    if (otherSkipped.empty())
-        std::cout << "  (KAnagram beside them, idle on its start screen in the same Xvfb: median "
-                  << Ticks(otherTicks.Median()) << " ticks in " << bench::FormatNumber(idleSeconds) << " s ("
-                  << bench::FormatNumber(otherPercent.Median()) << " %), "
-                  << bench::FormatNumber(otherResident.Median()) << " MB resident)\n";
-    else
-        std::cout << "  (KAnagram beside the idle rows: not measured, " << otherSkipped << ")\n";
     if (!xdotoolStart.Empty())
         std::cout
             << "  (Quit -> process end includes the start of the xdotool that lets the button go: median "

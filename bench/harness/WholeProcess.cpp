@@ -312,36 +312,6 @@ Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
     return percent;
 }
 
-Samples ProgramIdleCpu(const std::string& command, const std::string& display, double settleSeconds,
-    double seconds, int runs, Samples* residentMb, Samples* ticks)
-{
-    Samples percent;
-    for (int run = 0; run < runs; ++run) {
-        GameProcess::Options o;
-        o.binary = command;
-        o.env = { "DISPLAY=" + display };
-        GameProcess program(o);
-        if (!program.Running())
-            return {};
-        SleepSeconds(settleSeconds);
-        double before = CpuSeconds(program.Pid());
-        auto start = Clock::now();
-        SleepSeconds(seconds);
-        double after = CpuSeconds(program.Pid());
-        double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        double resident = StatusMegabytes(program.Pid(), "VmRSS");
-        program.Kill(SIGTERM);
-        if (before < 0 || after < 0)
-            return {};
-        percent.Add((after - before) / wall * 100.0);
-        if (residentMb)
-            residentMb->Add(resident);
-        if (ticks)
-            ticks->Add(std::round((after - before) * static_cast<double>(::sysconf(_SC_CLK_TCK))));
-    }
-    return percent;
-}
-
 Samples QuitToProcessEnd(
     const WholeProcessSetup& setup, const std::string& display, int runs, Samples* toolStartMs)
 {

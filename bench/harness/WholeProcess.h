@@ -53,11 +53,6 @@ Samples IdleCpu(const WholeProcessSetup& setup, const std::string& display,
     const std::vector<std::string>& screenArgs, double settleSeconds, double seconds, int runs,
     const IdleOptions& extra = {});
 
-// The same for another program (`command`, a path) on `display`, with no arguments: only the process
-// started is measured, not helpers it may start. Empty when it does not start or does not stay up.
-Samples ProgramIdleCpu(const std::string& command, const std::string& display, double settleSeconds,
-    double seconds, int runs, Samples* residentMb, Samples* ticks);
-
 // Milliseconds from the tap on Quit (the mouse button let go over the quit prompt's Quit button) to the
 // end of the desktop game's process, in a real window on `display`, the game's own 0.1 s delay included.
 // One fresh process per run on a data directory that already holds a store. The input comes from
