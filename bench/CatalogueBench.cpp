@@ -1,8 +1,8 @@
 // CatalogueBench.cpp — the word-list lookups on a 3,000-level list, read from the resource store.
 #include "GeneratedWordList.h"
-#include "content/WordsJson.h"
-#include "platform/FileResourceStore.h"
-#include "platform/Platform.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,11 +1,11 @@
 // DrawBench.cpp — drawing with the software renderer at 720 x 1280: one frame (layout + draw) of a busy
 // screen with warm caches, and the first drawn frame of a screen from cold caches.
 #include "../tests/unit/desktop/FixtureScreen.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlRenderer.h"
 #include "engine/LayoutLoader.h"
-#include "platform/FileResourceStore.h"
-#include "platform/Platform.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlRenderer.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Platform.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

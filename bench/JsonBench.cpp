@@ -1,6 +1,6 @@
 // JsonBench.cpp — the JSON reader on a 3,000-level word list, beside the libraries it was chosen from.
 #include "GeneratedWordList.h"
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>

@@ -1,7 +1,7 @@
 // LogBench.cpp — cost of one diagnostic line through the log to the data directory's file, as a window
 // run writes it (file sink on, the terminal taking warnings only), rotation included.
-#include "platform/Log.h"
-#include "platform/LogFile.h"
+#include "game/core/Log.h"
+#include "game/core/LogFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -1,19 +1,19 @@
 // MenuAfterSplashBench.cpp — loading "MainMenu" the way the game first does it: after the splash screen,
 // drawn by the renderer that drew the splash (the window's, or the headless screenshot canvas), whose
 // caches hold what the two screens share (the backdrop, the logo, the fonts).
-#include "content/WordsJson.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlHandles.h"
+#include "backends/desktop/SdlRenderer.h"
+#include "backends/store/MemoryPreferenceStore.h"
 #include "engine/Engine.h"
-#include "menus/MenuScreens.h"
-#include "platform/FileResourceStore.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/Platform.h"
-#include "platform/Settings.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlHandles.h"
-#include "platform/desktop/SdlRenderer.h"
-#include "platform/store/MemoryPreferenceStore.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/GameTime.h"
+#include "game/core/Log.h"
+#include "game/core/MainThread.h"
+#include "game/core/Platform.h"
+#include "game/core/Settings.h"
+#include "game/menus/MenuScreens.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -1,22 +1,22 @@
 // PlayBench.cpp — the play screen: setting up a level (SetFindingWordGame, board built) and one frame
 // of the screen in play (update, routines, layout and software drawing at 720 x 1280, and in a real
 // window on the software path).
-#include "content/GlobalData.h"
-#include "content/WordsJson.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlHandles.h"
+#include "backends/desktop/SdlRenderer.h"
+#include "backends/store/MemoryPreferenceStore.h"
 #include "engine/Engine.h"
-#include "platform/FileResourceStore.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/Platform.h"
-#include "platform/Settings.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlHandles.h"
-#include "platform/desktop/SdlRenderer.h"
-#include "platform/store/MemoryPreferenceStore.h"
-#include "play/NewGameManager.h"
-#include "play/NewLetterSlot.h"
-#include "play/PlayScreen.h"
+#include "game/content/GlobalData.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/GameTime.h"
+#include "game/core/Log.h"
+#include "game/core/MainThread.h"
+#include "game/core/Platform.h"
+#include "game/core/Settings.h"
+#include "game/play/NewGameManager.h"
+#include "game/play/NewLetterSlot.h"
+#include "game/play/PlayScreen.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

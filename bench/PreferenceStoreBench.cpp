@@ -4,7 +4,7 @@
 // Each benchmark times every operation on its own and reports the median and 99th percentile of those
 // single operations (p50_us, p99_us) next to the mean that the library prints; run with repetitions for
 // the spread, e.g. --benchmark_repetitions=5. All run on a store holding 10,000 keys.
-#include "platform/store/SqlitePreferenceStore.h"
+#include "backends/store/SqlitePreferenceStore.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

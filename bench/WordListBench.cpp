@@ -1,7 +1,7 @@
 // WordListBench.cpp — the word-list lookups on the packaged, generated list, as the game reads it.
-#include "content/WordsJson.h"
-#include "platform/FileResourceStore.h"
-#include "platform/Platform.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

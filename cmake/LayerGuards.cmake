@@ -21,10 +21,10 @@
 set(LETTERLOOM_GUARD_DIR "${CMAKE_BINARY_DIR}/layer-guards")
 
 set(LETTERLOOM_SDL_MESSAGE "SDL is the desktop backend's: game logic, the engine and app reach windows, \
-sound and drawing through the platform headers (platform/Audio.h, platform/Ui.h, engine/Backend.h); \
-SDL belongs to src/platform/desktop")
-set(LETTERLOOM_SQLITE_MESSAGE "game logic reaches the store through platform/PreferenceStore.h; SQLite \
-belongs to src/platform/store")
+sound and drawing through the platform headers (game/core/Audio.h, game/core/Ui.h, engine/Backend.h); \
+SDL belongs to src/backends/desktop")
+set(LETTERLOOM_SQLITE_MESSAGE "game logic reaches the store through game/core/PreferenceStore.h; SQLite \
+belongs to src/backends/store")
 
 # Writes one guard (only when its text changes, so a reconfigure rebuilds nothing).
 function(letterloom_write_guard path message)
@@ -71,7 +71,7 @@ function(letterloom_check_guard target)
     foreach(what ${ARG_FORBID})
         list(APPEND forbid ${LETTERLOOM_${what}_PROBES})
     endforeach()
-    set(allow platform/Log.h)
+    set(allow game/core/Log.h)
     foreach(what ${ARG_ALLOW})
         list(APPEND allow ${LETTERLOOM_${what}_PROBES})
     endforeach()

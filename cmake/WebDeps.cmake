@@ -25,7 +25,7 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE "${deps}/lib/libSDL2_ttf.a" "${d
     "${deps}/lib/libSDL2_mixer.a" "${deps}/lib/libfreetype.a" "${deps}/lib/libSDL2.a")
 set(SDL2_INCLUDE_DIRS "${deps}/include/SDL2")
 
-# The compiler warns that its coroutine types (platform/Coroutine.h picks them) will move; they do not
+# The compiler warns that its coroutine types (game/core/Coroutine.h picks them) will move; they do not
 # in this version. Its libc++ has no floating-point charconv: the game gets it from a header of ours.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-mismatched-tags
-    "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/LibraryGaps.h")
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/src/backends/web/LibraryGaps.h")

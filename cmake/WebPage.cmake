@@ -1,11 +1,11 @@
 # WebPage.cmake — the web backend and the page (build/web): letterloom.js, .wasm, .data and index.html.
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/platform/web/WebMain\\.cpp$")
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/backends/web/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/backends/web/WebMain\\.cpp$")
 add_library(llweb STATIC ${WEB_SOURCES})
 target_link_libraries(llweb PUBLIC llengine llstandins lldesktop)
 
-set(page "${CMAKE_SOURCE_DIR}/src/platform/web/page")
-add_executable(letterloom src/platform/web/WebMain.cpp)
+set(page "${CMAKE_SOURCE_DIR}/src/backends/web/page")
+add_executable(letterloom src/backends/web/WebMain.cpp)
 target_link_libraries(letterloom PRIVATE llapp llweb)
 set_target_properties(letterloom PROPERTIES SUFFIX ".js")
 # Asyncify lets the frame loop wait for the browser's animation frame as a plain loop, so start-up,

@@ -1,6 +1,6 @@
 // DriverLineFuzz.cpp — the driver's command parser over fuzzed lines (one per input line).
 #include "FuzzSupport.h"
-#include "platform/headless/DriverCommand.h"
+#include "backends/headless/DriverCommand.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // FuzzSupport.h — what every fuzz target shares: the one-line log check and an in-memory resource store.
 #pragma once
 
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "game/core/Log.h"
+#include "game/core/ResourceStore.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // GamesJsonFuzz.cpp — the more-games list reader over a fuzzed games.json.
 #include "FuzzSupport.h"
-#include "menus/GamesJson.h"
-#include "platform/Platform.h"
+#include "game/core/Platform.h"
+#include "game/menus/GamesJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // JsonFuzz.cpp — the JSON reader: parsing any bytes, then walking the tree in two orders.
 #include "FuzzSupport.h"
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <algorithm>
 #include <cmath>

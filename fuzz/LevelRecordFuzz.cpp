@@ -1,6 +1,6 @@
 // LevelRecordFuzz.cpp — the level record reader over any text, and what the writer's text reads back as.
 #include "FuzzSupport.h"
-#include "content/LevelRecord.h"
+#include "game/content/LevelRecord.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SettingsFuzz.cpp — the settings reader over a fuzzed settings document.
 #include "FuzzSupport.h"
 #include "app/SettingsReader.h"
-#include "platform/WebLink.h"
+#include "game/core/WebLink.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // WordsJsonFuzz.cpp — the word-list reader and its three lookups over a fuzzed finding-words.json.
 #include "FuzzSupport.h"
-#include "content/WordsJson.h"
-#include "platform/Platform.h"
-#include "platform/Random.h"
+#include "game/content/WordsJson.h"
+#include "game/core/Platform.h"
+#include "game/core/Random.h"
 
 #include <algorithm>
 #include <set>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Samples.h"
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <filesystem>
 #include <optional>

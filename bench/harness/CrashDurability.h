@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GameProcess.h"
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <algorithm>
 #include <cctype>

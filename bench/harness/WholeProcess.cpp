@@ -3,7 +3,7 @@
 
 #include "../GeneratedWordList.h"
 #include "GameProcess.h"
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,7 +1,7 @@
 // RecordRules.cpp — parsing and forming level records, and reading the answers of the word list.
 #include "RecordRules.h"
 
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 #include "ScreenMap.h"
 
 #include "Snapshot.h"
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,7 +1,7 @@
 // Snapshot.cpp — reading a driver dump into a Snapshot with the game's own JSON reader.
 #include "Snapshot.h"
 
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 namespace soak {
 

@@ -5,23 +5,23 @@
 #include "app/DevScreen.h"
 #include "app/Game.h"
 #include "app/SettingsReader.h"
+#include "backends/desktop/DesktopBackend.h"
+#include "backends/desktop/RendererChoice.h"
 #include "engine/Engine.h"
-#include "platform/FileResourceStore.h"
-#include "platform/GameTime.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/LogFile.h"
-#include "platform/MainThread.h"
-#include "platform/Random.h"
-#include "platform/Settings.h"
-#include "platform/desktop/DesktopBackend.h"
-#include "platform/desktop/RendererChoice.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/GameTime.h"
+#include "game/core/Input.h"
+#include "game/core/Log.h"
+#include "game/core/LogFile.h"
+#include "game/core/MainThread.h"
+#include "game/core/Random.h"
+#include "game/core/Settings.h"
 #ifndef __EMSCRIPTEN__
-#include "platform/headless/HeadlessBackend.h" // The page never runs the driver, nor links it.
+#include "backends/headless/HeadlessBackend.h" // The page never runs the driver, nor links it.
 #endif
-#include "platform/store/MemoryPreferenceStore.h"
-#include "platform/store/SaveProblemNotice.h"
-#include "platform/store/SqlitePreferenceStore.h"
+#include "backends/store/MemoryPreferenceStore.h"
+#include "backends/store/SaveProblemNotice.h"
+#include "backends/store/SqlitePreferenceStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +56,7 @@ int RunApplication(const std::vector<std::string>& args) { return RunApplication
 int RunApplication(const std::vector<std::string>& args, std::unique_ptr<Backend> chosen)
 {
     // The window's renderer choice asks a child of its own what GL would be, so that the GL stack it
-    // loads stays out of the game's memory (platform/desktop/RendererChoice.h).
+    // loads stays out of the game's memory (backends/desktop/RendererChoice.h).
     if (args.size() == 1 && args[0] == "--probe-renderer")
         desktop::PrintGlRenderer();
     auto parsed = ParseCommandLine(args);

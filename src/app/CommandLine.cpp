@@ -1,7 +1,7 @@
 // CommandLine.cpp — flags, their values and the usage text.
 #include "app/CommandLine.h"
 
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // DevScreen.cpp — the development screen controller.
 #include "app/DevScreen.h"
 
-#include "platform/DumpWriter.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/Ui.h"
+#include "game/core/DumpWriter.h"
+#include "game/core/GameTime.h"
+#include "game/core/Log.h"
+#include "game/core/Platform.h"
+#include "game/core/Ui.h"
 
 namespace app {
 

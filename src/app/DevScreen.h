@@ -1,7 +1,7 @@
 // DevScreen.h — the controller of development and test screens: a timer, a tap counter, time control.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "game/core/Behaviour.h"
 
 namespace ui {
 class Label;

@@ -1,18 +1,18 @@
 // Game.cpp — the game's side of the wiring: controller types, launch, direct opening, dump sections.
 #include "app/Game.h"
 
-#include "content/Catalogue.h"
-#include "content/GlobalData.h"
-#include "content/LevelRecord.h"
-#include "content/WordsJson.h"
 #include "engine/Engine.h"
 #include "engine/LayoutLoader.h"
-#include "menus/MenuScreens.h"
-#include "platform/DumpWriter.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "play/PlayScreen.h"
-#include "services/AdScript.h"
+#include "game/content/Catalogue.h"
+#include "game/content/GlobalData.h"
+#include "game/content/LevelRecord.h"
+#include "game/content/WordsJson.h"
+#include "game/core/DumpWriter.h"
+#include "game/core/Log.h"
+#include "game/core/Platform.h"
+#include "game/menus/MenuScreens.h"
+#include "game/play/PlayScreen.h"
+#include "game/services/AdScript.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // SettingsReader.cpp — settings keys, their types and checks.
 #include "app/SettingsReader.h"
 
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/WebLink.h"
+#include "game/core/Json.h"
+#include "game/core/Log.h"
+#include "game/core/WebLink.h"
 
 #include <cerrno>
 #include <cstring>

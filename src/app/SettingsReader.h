@@ -1,7 +1,7 @@
 // SettingsReader.h — reading the settings: packaged defaults, then the data directory, then --settings.
 #pragma once
 
-#include "platform/Settings.h"
+#include "game/core/Settings.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // Backend.h — what a backend is: the platform services it creates, the loop it runs, its screenshots.
 #pragma once
 
-#include "platform/BackendServices.h"
+#include "game/core/BackendServices.h"
 
 #include <functional>
 #include <optional>

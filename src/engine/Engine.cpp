@@ -3,12 +3,12 @@
 
 #include "engine/Backend.h"
 #include "engine/LayoutLoader.h"
-#include "platform/Behaviour.h"
-#include "platform/GameTime.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/System.h"
+#include "game/core/Behaviour.h"
+#include "game/core/GameTime.h"
+#include "game/core/Input.h"
+#include "game/core/Log.h"
+#include "game/core/MainThread.h"
+#include "game/core/System.h"
 
 #include <algorithm>
 #include <cmath>

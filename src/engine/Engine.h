@@ -1,9 +1,9 @@
 // Engine.h — the frame loop core shared by both backends: screens, app-wide objects, events, frames.
 #pragma once
 
-#include "platform/BackendServices.h"
-#include "platform/Platform.h"
-#include "platform/Ui.h"
+#include "game/core/BackendServices.h"
+#include "game/core/Platform.h"
+#include "game/core/Ui.h"
 
 #include <functional>
 #include <memory>

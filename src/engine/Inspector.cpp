@@ -2,13 +2,13 @@
 #include "engine/Inspector.h"
 
 #include "engine/Engine.h"
-#include "platform/Behaviour.h"
-#include "platform/Clock.h"
-#include "platform/GameTime.h"
-#include "platform/Input.h"
-#include "platform/Journal.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Ui.h"
+#include "game/core/Behaviour.h"
+#include "game/core/Clock.h"
+#include "game/core/GameTime.h"
+#include "game/core/Input.h"
+#include "game/core/Journal.h"
+#include "game/core/PreferenceStore.h"
+#include "game/core/Ui.h"
 
 #include <cassert>
 #include <charconv>

@@ -2,8 +2,8 @@
 // headless driver answers `dump` and `tap` with it; the web page's test hook asks it the same.
 #pragma once
 
-#include "platform/DumpWriter.h"
-#include "platform/Ui.h"
+#include "game/core/DumpWriter.h"
+#include "game/core/Ui.h"
 
 #include <functional>
 #include <optional>

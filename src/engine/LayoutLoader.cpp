@@ -1,10 +1,10 @@
 // LayoutLoader.cpp — the layout file format: one JSON object per node, components as members.
 #include "engine/LayoutLoader.h"
 
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/ResourceStore.h"
+#include "game/core/Json.h"
+#include "game/core/Log.h"
+#include "game/core/Platform.h"
+#include "game/core/ResourceStore.h"
 
 #include <array>
 #include <cstdlib>

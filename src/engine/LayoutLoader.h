@@ -1,7 +1,7 @@
 // LayoutLoader.h — building a screen's node tree from its layout file (screens/<Name>.json).
 #pragma once
 
-#include "platform/Ui.h"
+#include "game/core/Ui.h"
 
 #include <memory>
 #include <string>

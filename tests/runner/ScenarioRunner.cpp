@@ -15,7 +15,7 @@
 // sounds, ...) hold what happened since the previous dump. The runner learns where a command's answer
 // ends by asking the driver a harmless question after it (pref get of a key no game uses).
 #include "../../bench/common/ChildProcess.h"
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <cmath>
 #include <csignal>

@@ -2,9 +2,9 @@
 // follow the list when the builder reorders it.
 #pragma once
 
-#include "content/WordsJson.h"
-#include "platform/FileResourceStore.h"
-#include "platform/Json.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Json.h"
 
 #include <filesystem>
 #include <map>

@@ -1,12 +1,12 @@
 // TestWorld.cpp — setting the test world up and down, opening screens in it, and the player's taps.
 #include "TestWorld.h"
 
-#include "content/WordsJson.h"
-#include "menus/MenuScreens.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "play/PlayScreen.h"
+#include "game/content/WordsJson.h"
+#include "game/core/Input.h"
+#include "game/core/Log.h"
+#include "game/core/Random.h"
+#include "game/menus/MenuScreens.h"
+#include "game/play/PlayScreen.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 // WorldFakes.h — the recorded services the test world installs: sounds, links, resources and ad objects.
 #pragma once
 
-#include "platform/AdService.h"
-#include "platform/Audio.h"
-#include "platform/FileResourceStore.h"
-#include "platform/ResourceStore.h"
-#include "platform/System.h"
+#include "game/core/AdService.h"
+#include "game/core/Audio.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/ResourceStore.h"
+#include "game/core/System.h"
 
 #include <filesystem>
 #include <map>

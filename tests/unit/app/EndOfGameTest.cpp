@@ -1,14 +1,14 @@
 // EndOfGameTest.cpp — the end of the windowed game: the store's last write lands and is logged while the
 // sound device is left open, and the services end after the engine without touching what ended with it.
 #include "../../../bench/common/ChildProcess.h"
+#include "backends/standins/HostSystem.h"
+#include "backends/standins/StandInServices.h"
+#include "backends/store/SqlitePreferenceStore.h"
 #include "engine/Backend.h"
 #include "engine/Engine.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/System.h"
-#include "platform/standins/HostSystem.h"
-#include "platform/standins/StandInServices.h"
-#include "platform/store/SqlitePreferenceStore.h"
+#include "game/core/Log.h"
+#include "game/core/Settings.h"
+#include "game/core/System.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 // EngineTest.cpp — the frame order: screen loads, controller lifecycles, routines and taps.
 #include "../TestWorld.h"
-#include "platform/Behaviour.h"
+#include "game/core/Behaviour.h"
 
 #include <algorithm>
 

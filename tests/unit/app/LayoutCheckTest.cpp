@@ -3,17 +3,17 @@
 // above it binds.
 #include "app/Application.h"
 #include "app/Game.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "backends/store/MemoryPreferenceStore.h"
 #include "engine/Engine.h"
 #include "engine/LayoutLoader.h"
-#include "platform/Behaviour.h"
-#include "platform/FileResourceStore.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/Platform.h"
-#include "platform/Settings.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/store/MemoryPreferenceStore.h"
+#include "game/core/Behaviour.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/GameTime.h"
+#include "game/core/Log.h"
+#include "game/core/MainThread.h"
+#include "game/core/Platform.h"
+#include "game/core/Settings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // only warnings unless --verbose, and headless runs keep every line on standard error.
 #include "../../../bench/common/ChildProcess.h"
 #include "../TempDir.h"
-#include "platform/LogFile.h"
-#include "platform/store/StoreLock.h"
+#include "backends/store/StoreLock.h"
+#include "game/core/LogFile.h"
 
 #include <chrono>
 #include <csignal>

@@ -4,7 +4,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/SettingsReader.h"
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,12 +1,12 @@
 // CatalogueFixture.h — installs a resource store over a temporary folder holding a test word list.
 #pragma once
 
-#include "content/GlobalData.h"
-#include "content/WordsJson.h"
-#include "platform/FileResourceStore.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/Random.h"
+#include "game/content/GlobalData.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Log.h"
+#include "game/core/Platform.h"
+#include "game/core/Random.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 // LevelRecordTest.cpp — the level record: percentages, found words, what is written, labels, NextLevel.
-#include "content/LevelRecord.h"
+#include "game/content/LevelRecord.h"
 
-#include "content/PrefKeys.h"
-#include "platform/Log.h"
-#include "platform/store/MemoryPreferenceStore.h"
+#include "backends/store/MemoryPreferenceStore.h"
+#include "game/content/PrefKeys.h"
+#include "game/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,8 +1,8 @@
 // WordListTest.cpp — the packaged word list keeps every property the game relies on.
-#include "content/WordsJson.h"
-#include "platform/FileResourceStore.h"
-#include "platform/Json.h"
-#include "platform/Platform.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Json.h"
+#include "game/core/Platform.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // AudioTest.cpp — the recorded sound lines of headless runs, and the mixer service muted and with a device,
 // which it closes while nothing plays and opens again when needed.
-#include "platform/Journal.h"
-#include "platform/Log.h"
-#include "platform/desktop/SdlAudio.h"
-#include "platform/headless/RecordingAudio.h"
+#include "backends/desktop/SdlAudio.h"
+#include "backends/headless/RecordingAudio.h"
+#include "game/core/Journal.h"
+#include "game/core/Log.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

@@ -1,19 +1,19 @@
 // DesktopLoopTest.cpp — the window loop on SDL's dummy video driver: mouse taps through the letterbox,
 // keys, window close, idle waits that sleep until a routine's deadline, and what wakes them.
-#include "platform/desktop/DesktopLoop.h"
+#include "backends/desktop/DesktopLoop.h"
 
 #include "../TempDir.h"
 #include "FixtureScreen.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlAudio.h"
+#include "backends/desktop/WindowPlacement.h"
+#include "backends/standins/LinkOpener.h"
+#include "backends/store/MemoryPreferenceStore.h"
 #include "engine/Engine.h"
-#include "platform/Behaviour.h"
-#include "platform/GameTime.h"
-#include "platform/Input.h"
-#include "platform/MainThread.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlAudio.h"
-#include "platform/desktop/WindowPlacement.h"
-#include "platform/standins/LinkOpener.h"
-#include "platform/store/MemoryPreferenceStore.h"
+#include "game/core/Behaviour.h"
+#include "game/core/GameTime.h"
+#include "game/core/Input.h"
+#include "game/core/MainThread.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

@@ -1,10 +1,10 @@
 // DrawingTest.cpp — the SDL renderer on a hand-built screen: headless screenshots, clipping, shapes,
 // pictures, toggles, disabled buttons, the letterbox, and missing resources.
 #include "FixtureScreen.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlRenderer.h"
 #include "engine/LayoutLoader.h"
-#include "platform/Log.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlRenderer.h"
+#include "game/core/Log.h"
 
 #include <SDL2/SDL_image.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // FixtureScreen.h — hand-built screens for the drawing tests and benchmarks (no layout file needed).
 #pragma once
 
-#include "platform/Ui.h"
+#include "game/core/Ui.h"
 
 #include <initializer_list>
 #include <memory>

@@ -1,11 +1,11 @@
 // FrontDoorTest.cpp — a second copy knocks and the running one comes forward; the refused copy's words.
-#include "platform/desktop/FrontDoor.h"
+#include "backends/desktop/FrontDoor.h"
 
 #include "app/Application.h"
+#include "backends/store/StoreLock.h"
 #include "engine/Backend.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/store/StoreLock.h"
+#include "game/core/Log.h"
+#include "game/core/MainThread.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

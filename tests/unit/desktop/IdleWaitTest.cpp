@@ -1,5 +1,5 @@
 // IdleWaitTest.cpp — how long the idle desktop loop sleeps, from its routine deadline and wake-ups.
-#include "platform/desktop/IdleWait.h"
+#include "backends/desktop/IdleWait.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // KeyLetterTest.cpp — the letter a key types on Latin and non-Latin layouts, and keys that type none.
-#include "platform/desktop/KeyLetter.h"
+#include "backends/desktop/KeyLetter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // LruCacheTest.cpp — the texture caches' eviction: oldest first, by count and by bytes, never the newest.
-#include "platform/desktop/LruCache.h"
+#include "backends/desktop/LruCache.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,8 +1,8 @@
 // RendererChoiceTest.cpp — which renderer the window gets from the environment, the machine and GL's name.
-#include "platform/desktop/RendererChoice.h"
+#include "backends/desktop/RendererChoice.h"
 
 #include "../TempDir.h"
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

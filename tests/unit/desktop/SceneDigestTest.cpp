@@ -1,5 +1,5 @@
 // SceneDigestTest.cpp — every drawn change shows in the digest that lets the window skip a redraw.
-#include "platform/desktop/SceneDigest.h"
+#include "backends/desktop/SceneDigest.h"
 
 #include "FixtureScreen.h"
 

@@ -1,9 +1,9 @@
 // TextFitTest.cpp — the game's labels break into the same lines in every window size players use.
-#include "content/LevelRecord.h"
+#include "backends/desktop/Letterbox.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlRenderer.h"
 #include "engine/LayoutLoader.h"
-#include "platform/desktop/Letterbox.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlRenderer.h"
+#include "game/content/LevelRecord.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // TextLayoutTest.cpp — <b> markup runs and line breaking of label text.
-#include "platform/desktop/TextLayout.h"
+#include "backends/desktop/TextLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // WindowPlacementTest.cpp — the remembered window placement: checked on read, written only as it changed.
-#include "platform/desktop/WindowPlacement.h"
+#include "backends/desktop/WindowPlacement.h"
 
-#include "platform/store/MemoryPreferenceStore.h"
+#include "backends/store/MemoryPreferenceStore.h"
 
 #include <gtest/gtest.h>
 #include <optional>

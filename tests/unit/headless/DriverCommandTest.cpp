@@ -1,5 +1,5 @@
 // DriverCommandTest.cpp — the driver's grammar: words, free text, and what is refused.
-#include "platform/headless/DriverCommand.h"
+#include "backends/headless/DriverCommand.h"
 
 #include "../CaseNames.h"
 

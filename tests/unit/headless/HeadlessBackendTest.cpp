@@ -1,15 +1,15 @@
 // HeadlessBackendTest.cpp — what the headless backend swaps in: recorded services, and a driver on the
 // streams it is given whose ad and net commands reach its own stand-ins.
-#include "platform/headless/HeadlessBackend.h"
+#include "backends/headless/HeadlessBackend.h"
 
 #include "../TempDir.h"
 #include "engine/Engine.h"
-#include "platform/Audio.h"
-#include "platform/Journal.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/Network.h"
-#include "platform/System.h"
+#include "game/core/Audio.h"
+#include "game/core/Journal.h"
+#include "game/core/Log.h"
+#include "game/core/MainThread.h"
+#include "game/core/Network.h"
+#include "game/core/System.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

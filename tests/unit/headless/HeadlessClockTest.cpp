@@ -1,5 +1,5 @@
 // HeadlessClockTest.cpp — the driver's clock: the system's time until set, then the frames carry it on.
-#include "platform/headless/HeadlessClock.h"
+#include "backends/headless/HeadlessClock.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/Inspector.h"
 
 #include "../TestWorld.h"
-#include "platform/Journal.h"
+#include "game/core/Journal.h"
 
 namespace {
 

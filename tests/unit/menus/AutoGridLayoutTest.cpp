@@ -1,8 +1,8 @@
 // AutoGridLayoutTest.cpp — cell sizes from a fixed column or row count, and the grid placing with them.
-#include "menus/AutoGridLayout.h"
+#include "game/menus/AutoGridLayout.h"
 
 #include "../CaseNames.h"
-#include "platform/Ui.h"
+#include "game/core/Ui.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

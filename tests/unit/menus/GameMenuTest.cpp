@@ -3,10 +3,10 @@
 #include "../CaseNames.h"
 #include "../TestWorld.h"
 #include "engine/LayoutLoader.h"
-#include "menus/GameBlock.h"
-#include "platform/AnalyticsService.h"
-#include "platform/AndroidBridge.h"
-#include "platform/ResourceStore.h"
+#include "game/core/AnalyticsService.h"
+#include "game/core/AndroidBridge.h"
+#include "game/core/ResourceStore.h"
+#include "game/menus/GameBlock.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 // GamesJsonTest.cpp — reading the more-games list: what is kept, what is left out, and the name checks.
-#include "menus/GamesJson.h"
+#include "game/menus/GamesJson.h"
 
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 // LevelPageTest.cpp — the level page on the packaged 2,000-level list: buttons exist only around the
 // shown page, whatever the length of the list, and paging keeps every shown button working.
 #include "../TestWorld.h"
-#include "menus/LevelContainer.h"
+#include "game/menus/LevelContainer.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,7 +1,7 @@
 // MenuLookTest.cpp — how the main menu and the level cards are drawn: each card's look follows its
 // level's state (locked, to play, won, won and played again), and no text of the menu is under 24 px.
 #include "../TestWorld.h"
-#include "menus/LevelContainer.h"
+#include "game/menus/LevelContainer.h"
 
 #include <functional>
 #include <string>

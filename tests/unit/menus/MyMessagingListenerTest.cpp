@@ -1,7 +1,7 @@
 // MyMessagingListenerTest.cpp — the five log lines of the messaging listener and what they never hold.
-#include "menus/MyMessagingListener.h"
+#include "game/menus/MyMessagingListener.h"
 
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <string>

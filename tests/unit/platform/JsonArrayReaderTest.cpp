@@ -1,6 +1,6 @@
 // JsonArrayReaderTest.cpp — reading one array of a document in batches agrees with parsing it whole,
 // for valid and damaged texts, however the text is cut into reads and batches.
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 // JsonFindElementTest.cpp — the lookup of a record by an integer member agrees with reading every
 // element through Get and AsInt, whatever the elements are.
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <gtest/gtest.h>
 #include <optional>

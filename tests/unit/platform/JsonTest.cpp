@@ -1,5 +1,5 @@
 // JsonTest.cpp — the JSON reader: values, decoding, numbers, and where bad documents fail.
-#include "platform/Json.h"
+#include "game/core/Json.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // LocalTimeTest.cpp — the clock's text forms and the civil date arithmetic daily features count on.
-#include "platform/LocalTime.h"
+#include "game/core/LocalTime.h"
 
 #include "../CaseNames.h"
 

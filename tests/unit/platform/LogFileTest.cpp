@@ -1,9 +1,9 @@
 // LogFileTest.cpp — the log file in the data directory: kept across launches, rotated at its size,
 // one old file kept, and a log that cannot open; sinks that take warnings only.
-#include "platform/LogFile.h"
+#include "game/core/LogFile.h"
 
 #include "../TempDir.h"
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <fcntl.h>
 #include <fstream>

@@ -2,10 +2,10 @@
 // terminal runs, nothing that reads backwards, nothing that splits a line, and always valid UTF-8.
 #include "../CaseNames.h"
 #include "../TempDir.h"
-#include "platform/DumpWriter.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/standins/LinkOpener.h"
+#include "backends/standins/LinkOpener.h"
+#include "game/core/DumpWriter.h"
+#include "game/core/Json.h"
+#include "game/core/Log.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // PanelTest.cpp — a screen's panels: binding by name, show/hide, the start's hide list and the dump.
-#include "platform/Panel.h"
+#include "game/core/Panel.h"
 
-#include "platform/DumpWriter.h"
-#include "platform/Log.h"
+#include "game/core/DumpWriter.h"
+#include "game/core/Log.h"
 
 #include <gtest/gtest.h>
 

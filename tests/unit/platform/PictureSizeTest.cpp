@@ -1,5 +1,5 @@
 // PictureSizeTest.cpp — the declared size of PNGs and SVGs, read before decoding, and what is refused.
-#include "platform/PictureSize.h"
+#include "game/core/PictureSize.h"
 
 #include <cctype>
 #include <cstdint>

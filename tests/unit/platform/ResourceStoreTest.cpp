@@ -1,6 +1,6 @@
 // ResourceStoreTest.cpp — resources over ordered roots: precedence, kept bytes, refused paths, listing.
-#include "platform/FileResourceStore.h"
-#include "platform/Log.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Log.h"
 
 #include <filesystem>
 #include <fstream>

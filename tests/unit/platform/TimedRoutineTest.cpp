@@ -1,7 +1,7 @@
 // TimedRoutineTest.cpp — routines wait in game time, stop with their owner, and never run twice.
-#include "platform/TimedRoutine.h"
+#include "game/core/TimedRoutine.h"
 
-#include "platform/GameTime.h"
+#include "game/core/GameTime.h"
 
 #include <gtest/gtest.h>
 

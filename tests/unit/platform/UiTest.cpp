@@ -1,5 +1,5 @@
 // UiTest.cpp — the scene graph: lookups, moves, copies, destruction, layout and hit testing.
-#include "platform/Ui.h"
+#include "game/core/Ui.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,12 +1,11 @@
 // WebLinkTest.cpp — the one link check, and that the settings, the games list and the opener all use it.
-#include "platform/WebLink.h"
+#include "game/core/WebLink.h"
 
 #include "../CaseNames.h"
-
 #include "app/SettingsReader.h"
-#include "menus/GamesJson.h"
-#include "platform/Settings.h"
-#include "platform/standins/LinkOpener.h"
+#include "backends/standins/LinkOpener.h"
+#include "game/core/Settings.h"
+#include "game/menus/GamesJson.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // BoardTest.cpp — the board model on plain data: the matching rule and its walks, the hint's choice, a
 // found word, and the shuffle's orders and move rule.
-#include "play/Board.h"
+#include "game/play/Board.h"
 
 #include "../CaseNames.h"
 

@@ -1,10 +1,10 @@
 // ExtensionClassTest.cpp — the scrambled letter row: never an answer, one generator per call, and the
 // letters laid out as stored when no order avoids every answer.
-#include "play/ExtensionClass.h"
+#include "game/play/ExtensionClass.h"
 
 #include "../CaseNames.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "game/core/Log.h"
+#include "game/core/Random.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // FoundWordsTest.cpp — the found-words area's chips (found, blank, hinted) and the answer row's shake.
-#include "play/FoundWords.h"
+#include "game/play/FoundWords.h"
 
 #include "../CaseNames.h"
 #include "../TestWorld.h"

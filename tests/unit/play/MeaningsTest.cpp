@@ -2,8 +2,8 @@
 // the toggle row following the page.
 #include "../CaseNames.h"
 #include "../TestWorld.h"
-#include "play/MeaningBlock.h"
-#include "play/PaginationToggle.h"
+#include "game/play/MeaningBlock.h"
+#include "game/play/PaginationToggle.h"
 
 using testworld::PlayWorld;
 

@@ -2,8 +2,8 @@
 // toasts, and letter return across a removed board.
 #include "../CaseNames.h"
 #include "../TestWorld.h"
-#include "play/AnswerFlash.h"
-#include "play/NewAnswerSection.h"
+#include "game/play/AnswerFlash.h"
+#include "game/play/NewAnswerSection.h"
 
 #include <set>
 

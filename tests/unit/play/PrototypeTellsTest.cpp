@@ -1,8 +1,8 @@
 // PrototypeTellsTest.cpp — what the play screen draws for the player and what it keeps for the driver:
 // the pause button's glyph, and the diagnostic lines that are rewritten but not drawn.
 #include "../TestWorld.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlHandles.h"
+#include "backends/desktop/Screenshot.h"
+#include "backends/desktop/SdlHandles.h"
 
 #include <SDL2/SDL_image.h>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // slide that draws the row into its new order.
 #include "../CaseNames.h"
 #include "../TestWorld.h"
-#include "platform/Random.h"
-#include "play/ExtensionClass.h"
+#include "game/core/Random.h"
+#include "game/play/ExtensionClass.h"
 
 #include <cmath>
 #include <map>

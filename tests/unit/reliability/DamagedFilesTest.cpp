@@ -2,14 +2,14 @@
 // nothing saved lost. One row per damage; most rows run the real game headless over a scratch folder.
 #include "../../../bench/common/ChildProcess.h"
 #include "app/SettingsReader.h"
-#include "content/WordsJson.h"
-#include "menus/GamesJson.h"
-#include "platform/FileResourceStore.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/Settings.h"
-#include "platform/store/SqlitePreferenceStore.h"
+#include "backends/store/SqlitePreferenceStore.h"
+#include "game/content/WordsJson.h"
+#include "game/core/FileResourceStore.h"
+#include "game/core/Json.h"
+#include "game/core/Log.h"
+#include "game/core/Platform.h"
+#include "game/core/Settings.h"
+#include "game/menus/GamesJson.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // ServiceEventsTest.cpp — the ad controller and the score tracker raise their events with or without a
 // play screen listening, after their own log lines, and the play screen stops listening when it ends.
 #include "../TestWorld.h"
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // HostedAndroidTest.cpp — toasts through the UI-thread runnable, the share chooser and its focus, errors.
-#include "platform/standins/HostedAndroid.h"
+#include "backends/standins/HostedAndroid.h"
 
 #include "../TestWorld.h"
 

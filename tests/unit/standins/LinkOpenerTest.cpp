@@ -1,16 +1,16 @@
 // LinkOpenerTest.cpp — which links are opened, the opener's exact arguments, failures and recording.
-#include "platform/standins/LinkOpener.h"
+#include "backends/standins/LinkOpener.h"
 
 #include "../CaseNames.h"
 #include "../TempDir.h"
+#include "backends/standins/HostSystem.h"
+#include "backends/standins/HostedAndroid.h"
+#include "backends/standins/StandInServices.h"
 #include "engine/Backend.h"
 #include "engine/Engine.h"
-#include "platform/Journal.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
-#include "platform/standins/HostSystem.h"
-#include "platform/standins/HostedAndroid.h"
-#include "platform/standins/StandInServices.h"
+#include "game/core/Journal.h"
+#include "game/core/Log.h"
+#include "game/core/MainThread.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // LocalAnalyticsTest.cpp — start-up lines, the key kept secret, bad keys refused, messaging delivery.
-#include "platform/standins/LocalAnalytics.h"
+#include "backends/standins/LocalAnalytics.h"
 
 #include "../TempDir.h"
 #include "../TestWorld.h"

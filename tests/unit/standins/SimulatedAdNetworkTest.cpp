@@ -1,9 +1,9 @@
 // SimulatedAdNetworkTest.cpp — loads after the latency, failures with messages, house ads and rewards.
-#include "platform/standins/SimulatedAdNetwork.h"
+#include "backends/standins/SimulatedAdNetwork.h"
 
 #include "../CaseNames.h"
 #include "../TestWorld.h"
-#include "platform/DumpWriter.h"
+#include "game/core/DumpWriter.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SystemClockTest.cpp — the system clock reads the zone's local time and offset, with the offset's sign.
-#include "platform/standins/SystemClock.h"
+#include "backends/standins/SystemClock.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,9 +1,9 @@
 // SystemNetworkTest.cpp — reachability from the route tables, the once-a-second re-read, the override.
-#include "platform/standins/SystemNetwork.h"
+#include "backends/standins/SystemNetwork.h"
 
 #include "../CaseNames.h"
 #include "../TempDir.h"
-#include "platform/GameTime.h"
+#include "game/core/GameTime.h"
 
 #include <filesystem>
 #include <fstream>

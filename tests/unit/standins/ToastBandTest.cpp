@@ -1,9 +1,9 @@
 // ToastBandTest.cpp — a toast shows just above the banner, never over a control of the open screen, and
 // holds its whole text as the desktop draws it.
 #include "../TestWorld.h"
-#include "platform/desktop/TextLayout.h"
-#include "platform/standins/HostedAndroid.h"
-#include "platform/standins/LinkOpener.h"
+#include "backends/desktop/TextLayout.h"
+#include "backends/standins/HostedAndroid.h"
+#include "backends/standins/LinkOpener.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <cmath>

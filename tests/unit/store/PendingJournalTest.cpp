@@ -1,9 +1,9 @@
 // PendingJournalTest.cpp — the file of changes a game could not save: read back exactly, never half
 // applied when damaged, and moved aside by the store without touching the saved progress.
-#include "platform/store/PendingJournal.h"
+#include "backends/store/PendingJournal.h"
 
 #include "StoreTestSupport.h"
-#include "platform/store/SqlitePreferenceStore.h"
+#include "backends/store/SqlitePreferenceStore.h"
 
 #include <climits>
 #include <functional>

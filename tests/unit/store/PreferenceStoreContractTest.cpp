@@ -1,7 +1,7 @@
 // PreferenceStoreContractTest.cpp — what every preference store promises, checked on both stores.
 #include "StoreTestSupport.h"
-#include "platform/store/MemoryPreferenceStore.h"
-#include "platform/store/SqlitePreferenceStore.h"
+#include "backends/store/MemoryPreferenceStore.h"
+#include "backends/store/SqlitePreferenceStore.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SaveProblemTest.cpp — sets that cannot reach the disk (a lock held by another program, a full disk, a
 // read-only file or folder): kept in order, readable at once, reported, and saved when the way is clear.
 #include "StoreTestSupport.h"
-#include "platform/store/PendingJournal.h"
-#include "platform/store/SqlitePreferenceStore.h"
+#include "backends/store/PendingJournal.h"
+#include "backends/store/SqlitePreferenceStore.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 // SqlitePreferenceStoreTest.cpp — the store file across kills, damage, a second running copy and bad places.
-#include "platform/store/SqlitePreferenceStore.h"
+#include "backends/store/SqlitePreferenceStore.h"
 
 #include "StoreTestSupport.h"
 

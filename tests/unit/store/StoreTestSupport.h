@@ -2,7 +2,7 @@
 #pragma once
 
 #include "../TempDir.h"
-#include "platform/Log.h"
+#include "game/core/Log.h"
 
 #include <algorithm>
 #include <csignal>

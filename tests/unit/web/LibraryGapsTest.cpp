@@ -1,6 +1,6 @@
 // LibraryGapsTest.cpp — the web build's stand-ins for floating-point charconv write and read exactly
 // what the standard calls do, so dumps and parsed settings are the same in the page as natively.
-#include "platform/web/LibraryGaps.h"
+#include "backends/web/LibraryGaps.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,8 +1,8 @@
 // MirroredPreferenceStoreTest.cpp — the page's store says why progress is not saved, its own files or the
 // mirror.
-#include "platform/web/MirroredPreferenceStore.h"
+#include "backends/web/MirroredPreferenceStore.h"
 
-#include "platform/store/MemoryPreferenceStore.h"
+#include "backends/store/MemoryPreferenceStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // PageFitTest.cpp — the canvas on a page: backing pixels for the device, and design points on the page.
-#include "platform/web/PageFit.h"
+#include "backends/web/PageFit.h"
 
 #include <gtest/gtest.h>
 
