@@ -8,13 +8,6 @@
 #include <string>
 
 namespace platform {
-class Audio;
-class Network;
-class AdService;
-class AnalyticsService;
-class AndroidBridge;
-class System;
-class Clock;
 class DumpWriter;
 }
 
